@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Bumblesnoot developer commands.
+#   ./dev.sh run                 install what is missing, build, lay out the application folder, start
+#   ./dev.sh test [--sanitize]   install what is missing, build, run every test headless
+#   ./dev.sh build [--sanitize]  install what is missing and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
+  libfluidsynth-dev timgm6mb-soundfont fonts-liberation
+  xvfb xauth imagemagick xdotool poppler-utils)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+SANITIZE=OFF
+BUILD_DIR=build
+for arg in "${@:2}"; do
+  case "$arg" in
+    --sanitize) SANITIZE=ON; BUILD_DIR=build-asan ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+build() {
+  install_missing
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DBSX_SANITIZE="$SANITIZE" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+# Per-user program data on Linux; laid out once, reused afterwards.
+app_folder() { echo "${XDG_DATA_HOME:-$HOME/.local/share}/bumblesnoot"; }
+
+prepare_app_folder() {
+  local dir; dir="$(app_folder)"
+  if [ ! -d "$dir" ]; then
+    echo "Laying out the application folder in $dir"
+    mkdir -p "$dir"
+    cp -r "$BUILD_DIR/appdir/." "$dir/"
+    local pictures
+    pictures="$(xdg-user-dir PICTURES 2>/dev/null || true)"
+    [ -n "$pictures" ] && [ "$pictures" != "$HOME" ] || pictures="$HOME/Pictures"
+    mkdir -p "$pictures"
+    printf '[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\nPictureDir=%s/Bumblesnoot\r\n' "$pictures" > "$dir/BSX.INI"
+  fi
+  echo "$dir"
+}
+
+case "${1:-}" in
+  run)
+    build
+    dir="$(prepare_app_folder | tail -n1)"
+    cd "$dir"
+    exec "$OLDPWD/$BUILD_DIR/src/bumblesnoot"
+    ;;
+  test)
+    build
+    export QT_QPA_PLATFORM=offscreen
+    if [ "$SANITIZE" = ON ]; then
+      export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    fi
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+    ;;
+  build)
+    build
+    ;;
+  *)
+    sed -n '2,5p' "$0"
+    exit 2
+    ;;
+esac

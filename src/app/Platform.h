@@ -1,0 +1,51 @@
+// Everything that blocks or needs a person goes through this interface, so that
+// tests can script it. The real implementation is QtPlatform; tests install a
+// FakePlatform (tests/support).
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+class Platform {
+ public:
+  enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+  enum class Icon { None, Information, Warning, Critical, Question };
+  enum class Answer { Ok, Cancel, Yes, No };
+
+  struct FileDialog {
+    QString caption;
+    QString directory;  // folder the dialog opens in
+    QString fileName;   // proposed name
+    QString filter;     // Qt filter text, e.g. "Pictures (*.bsn);;Bitmaps (*.bmp)"
+  };
+
+  virtual ~Platform() = default;
+
+  // Modal message box; returns the button pressed.
+  virtual Answer messageBox(const QString& text, const QString& caption, Buttons buttons = Buttons::Ok,
+                            Icon icon = Icon::None) = 0;
+  // File dialogs; nullopt when cancelled.
+  virtual std::optional<QString> openFileName(QWidget* parent, const FileDialog& dialog) = 0;
+  virtual std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) = 0;
+  // Colour dialog; nullopt when cancelled.
+  virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
+  virtual void setClipboardImage(const QImage& image) = 0;
+
+  // Starts a separate process without waiting for it; false when it cannot start.
+  virtual bool startDetached(const QString& program, const QStringList& arguments,
+                             const QString& workingDirectory) = 0;
+  // Lets pending window events run (used by polling waits).
+  virtual void processEvents() = 0;
+  virtual QDateTime now() = 0;
+};
+
+// The platform in use. The program installs a QtPlatform at start; tests install their fake.
+Platform& platform();
+void setPlatform(Platform* platform);  // not owned; nullptr restores the real one

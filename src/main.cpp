@@ -1,0 +1,3 @@
+#include "app/BSXModule.h"
+
+int main(int argc, char** argv) { return BSXModule::run(argc, argv); }

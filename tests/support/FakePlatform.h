@@ -1,0 +1,56 @@
+// A scripted stand-in for the platform: records every message box and answers
+// dialogs from queues the test fills. Installed for its lifetime.
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <functional>
+
+struct ShownMessage {
+  QString text;
+  QString caption;
+  Platform::Buttons buttons;
+  Platform::Icon icon;
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform();
+  ~FakePlatform() override;
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+  std::optional<QString> openFileName(QWidget* parent, const FileDialog& dialog) override;
+  std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) override;
+  std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+  void setClipboardImage(const QImage& image) override;
+  bool startDetached(const QString& program, const QStringList& arguments,
+                     const QString& workingDirectory) override;
+  void processEvents() override;
+  QDateTime now() override;
+
+  // What happened.
+  QList<ShownMessage> messages;
+  QList<FileDialog> fileDialogs;
+  QList<QStringList> started;  // program followed by its arguments
+  QImage clipboard;
+  int processEventsCalls = 0;
+
+  // Scripted answers; an empty queue means "Ok" / cancelled.
+  QQueue<Answer> answers;
+  QQueue<std::optional<QString>> fileAnswers;
+  QQueue<std::optional<QColor>> colorAnswers;
+  bool startSucceeds = true;
+  std::function<void(const QString& program, const QStringList& arguments, const QString& workingDirectory)> onStart;
+  std::function<void()> onProcessEvents;
+
+  // The clock: fixed unless advanced; each processEvents() call advances it by tick.
+  QDateTime clock = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+  qint64 tickMs = 0;
+
+ private:
+  Platform* previous_ = nullptr;
+};
