@@ -44,6 +44,12 @@ class Platform {
   // Lets pending window events run (used by polling waits).
   virtual void processEvents() = 0;
   virtual QDateTime now() = 0;
+  // A polling wait's pause: lets pending events run and gives the processor
+  // back for about milliseconds. Fakes need not sleep.
+  virtual void pause(int milliseconds) {
+    (void)milliseconds;
+    processEvents();
+  }
 };
 
 // The platform in use. The program installs a QtPlatform at start; tests install their fake.

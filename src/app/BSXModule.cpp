@@ -1,0 +1,151 @@
+#include "app/BSXModule.h"
+
+#include "app/ErrorReport.h"
+#include "app/ModuleState.h"
+#include "app/Platform.h"
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace BSXModule {
+
+namespace detail {
+State& state() {
+  static State s;
+  return s;
+}
+}  // namespace detail
+
+using detail::state;
+
+const Folders& folders() { return state().folders; }
+const QString& libraryName() { return state().libraryName; }
+xb::Engine* engine() { return state().engine; }
+xb::Table* groupHdr() { return state().groupHdr; }
+xb::Table* groupDtl() { return state().groupDtl; }
+xb::Table* ctlFile() { return state().ctlFile; }
+xb::Table* errorLog() { return state().errorLog; }
+
+void setEngineStartHook(std::function<xb::Engine*()> hook) { state().engineStartHook = std::move(hook); }
+void setFirstWindowHook(std::function<void()> hook) { state().firstWindowHook = std::move(hook); }
+
+namespace {
+
+QString workingFolder() {
+  QString folder = QDir::currentPath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+// The library ships as an archive program that unpacks itself below the
+// working folder; once it has run it is renamed so later starts skip it.
+void subUnpackLibrary() {
+  const QString work = workingFolder();
+  const QString archive = resolvePath(work, QStringLiteral("bsxlib/bsxlib.exe"));
+  if (!isFile(archive)) return;
+
+  if (!platform().startDetached(archive, {QStringLiteral("-d"), QStringLiteral("-o")}, work))
+    raiseError(err::FileNotFound, QStringLiteral("The image library archive %1 could not be started.").arg(archive));
+
+  const QDateTime started = platform().now();
+  while (!isFile(resolvePath(work, QStringLiteral("bsxlib/pics/beard39.pic")))) {
+    if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
+      raiseError(err::FileNotFound,
+                 QStringLiteral("The image library was not unpacked: %1 did not appear within %2 seconds.")
+                     .arg(resolvePath(work, QStringLiteral("bsxlib/pics/beard39.pic")))
+                     .arg(UnpackTimeLimitSeconds));
+    platform().pause(50);
+  }
+
+  // Give the archive time to finish writing the files after the marker.
+  const QDateTime markerSeen = platform().now();
+  while (markerSeen.msecsTo(platform().now()) < 3000) platform().pause(50);
+
+  const QString done = QFileInfo(archive).absolutePath() + QStringLiteral("/bsxlib.xxx");
+  if (QFileInfo::exists(done)) QFile::remove(done);
+  if (!QFile::rename(archive, done))
+    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be renamed.").arg(archive));
+}
+
+void releaseEngine() {
+  auto& s = state();
+  if (!s.engine) return;
+  xb::code4flush(s.engine);
+  xb::code4close(s.engine);
+  xb::d4initUndo(s.engine);
+  s.engine = nullptr;
+  s.groupHdr = s.groupDtl = s.ctlFile = s.errorLog = nullptr;
+}
+
+bool anyWindowVisible() {
+  const auto windows = QApplication::topLevelWidgets();
+  for (const QWidget* w : windows)
+    if (w->isVisible()) return true;
+  return false;
+}
+
+}  // namespace
+
+bool startUp() {
+  if (!guardNoLog("BSXModule.Main()", [] { subUnpackLibrary(); })) return false;
+
+  auto& s = state();
+  xb::Engine* started = nullptr;
+  if (!guardNoLog("BSXModule.Main()", [&] { started = s.engineStartHook ? s.engineStartHook() : xb::d4init(); }))
+    return false;
+  if (started == nullptr) {
+    subReportErrorNoLog(QStringLiteral("997"), QStringLiteral("Unable to initialize CodeBase engine"),
+                        QStringLiteral("BSXModule: Main()"));
+    return false;
+  }
+  s.engine = started;
+
+  if (fncSetPathInfo() != 0) {
+    releaseEngine();
+    return false;
+  }
+
+  const short rc = fncOpenDBMS();
+  if (rc != 0) {
+    releaseEngine();
+    subReportErrorNoLog(QString::number(rc), QStringLiteral("An error occurred trying to open the default database."),
+                        QStringLiteral("BSXModule.Main()"));
+    return false;
+  }
+  return true;
+}
+
+bool Main() {
+  if (!startUp()) return false;
+  auto& s = state();
+  const bool shown = guardNoLog("BSXModule.Main()", [&] {
+    if (s.firstWindowHook)
+      s.firstWindowHook();
+    else
+      subShowFirstWindow();
+  });
+  if (!shown) subCloseDBMS();
+  return shown;
+}
+
+int run(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Bumblesnoot"));
+  QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1);
+  setPlatform(&real);
+
+  int rc = 1;
+  if (Main() && anyWindowVisible()) rc = app.exec();
+  // The main window closes the tables when it unloads; this covers a run that ended otherwise.
+  if (engine()) subCloseDBMS();
+  setPlatform(nullptr);
+  return rc;
+}
+
+}  // namespace BSXModule

@@ -1,0 +1,103 @@
+// Folder set-up: the folders below the working folder and BSX.INI's values.
+#include "app/BSXModule.h"
+
+#include "app/ErrorReport.h"
+#include "app/ModuleState.h"
+#include "app/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace BSXModule {
+
+namespace {
+
+const QChar Slash = QLatin1Char('/');
+
+QString withSlash(QString folder) {
+  if (!folder.endsWith(Slash)) folder += Slash;
+  return folder;
+}
+
+// The entry of folder that is name, or matches it ignoring case; name when none does.
+QString findEntry(const QString& folder, const QString& name) {
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+  if (QFileInfo::exists(folder + name)) return name;
+  const QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& entry : entries)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+  return name;
+}
+
+}  // namespace
+
+QString resolvePath(const QString& base, const QString& relative) {
+  QString path = withSlash(base);
+  QString rel = relative;
+  rel.replace(QLatin1Char('\\'), Slash);
+  const QStringList parts = rel.split(Slash, Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    path += findEntry(path, parts[i]);
+    if (i + 1 < parts.size()) path += Slash;
+  }
+  if (!parts.isEmpty() && rel.endsWith(Slash)) path += Slash;
+  return path;
+}
+
+QString picturesFolderFor(const QString& app, const std::optional<QString>& pictureDir) {
+  if (!pictureDir) return resolvePath(app, QStringLiteral("PICTURES/"));
+  QString value = *pictureDir;
+  const bool absolute = value.startsWith(QLatin1Char('\\')) || value.startsWith(Slash) ||
+                        (value.size() >= 2 && value[1] == QLatin1Char(':'));
+  value.replace(QLatin1Char('\\'), Slash);
+  if (absolute) return withSlash(value);
+  return withSlash(resolvePath(app, value));
+}
+
+namespace {
+
+// Creates the pictures folder, one level. A folder that is already there is fine.
+void createPicturesFolder(const QString& folder) {
+  QString path = folder;
+  while (path.size() > 1 && path.endsWith(Slash)) path.chop(1);
+  const QFileInfo info(path);
+  if (info.isDir()) return;
+  if (info.exists())
+    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 is a file, not a folder.").arg(path));
+  if (!QFileInfo(info.absolutePath()).isDir())
+    raiseError(76, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
+  if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
+    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be created.").arg(path));
+}
+
+}  // namespace
+
+short fncSetPathInfo() {
+  short result = 9999;
+  guardNoLog("BSXModule.fncSetPathInfo()", [&] {
+    auto& s = detail::state();
+    Folders f;
+    f.app = withSlash(QDir::currentPath());
+
+    const QString ini = resolvePath(f.app, QStringLiteral("BSX.INI"));
+    const QString section = QStringLiteral("Bumblesnoot");
+    const QString library = ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
+    s.libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
+
+    f.library = withSlash(resolvePath(f.app, s.libraryName));
+    f.images = resolvePath(f.library, QStringLiteral("IMAGES/"));
+    f.pics = resolvePath(f.library, QStringLiteral("PICS/"));
+    f.data = resolvePath(f.app, QStringLiteral("BSXDATA/"));
+
+    const QString pictureDir = ProfileFile::readString(ini, section, QStringLiteral("PictureDir"), ProfileFile::NotFound);
+    f.pictures = picturesFolderFor(f.app, pictureDir == ProfileFile::NotFound ? std::nullopt
+                                                                                : std::optional<QString>(pictureDir));
+    s.folders = f;
+    createPicturesFolder(f.pictures);
+    result = 0;
+  });
+  return result;
+}
+
+}  // namespace BSXModule

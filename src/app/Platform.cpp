@@ -1,0 +1,16 @@
+#include "app/Platform.h"
+
+#include "app/QtPlatform.h"
+
+namespace {
+Platform* installed = nullptr;
+
+Platform& realPlatform() {
+  static QtPlatform real;
+  return real;
+}
+}  // namespace
+
+Platform& platform() { return installed ? *installed : realPlatform(); }
+
+void setPlatform(Platform* platform) { installed = platform; }

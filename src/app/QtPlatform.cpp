@@ -1,0 +1,118 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QMessageBox::Icon toQt(Platform::Icon icon) {
+  switch (icon) {
+    case Platform::Icon::Information: return QMessageBox::Information;
+    case Platform::Icon::Warning: return QMessageBox::Warning;
+    case Platform::Icon::Critical: return QMessageBox::Critical;
+    case Platform::Icon::Question: return QMessageBox::Question;
+    case Platform::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Platform::Buttons buttons) {
+  switch (buttons) {
+    case Platform::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Platform::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Platform::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Platform::Buttons::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+// The answer nobody can regret when there is no person to ask.
+Platform::Answer safeAnswer(Platform::Buttons buttons) {
+  switch (buttons) {
+    case Platform::Buttons::OkCancel:
+    case Platform::Buttons::YesNoCancel: return Platform::Answer::Cancel;
+    case Platform::Buttons::YesNo: return Platform::Answer::No;
+    case Platform::Buttons::Ok: break;
+  }
+  return Platform::Answer::Ok;
+}
+
+}  // namespace
+
+Platform::Answer QtPlatform::messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) {
+  if (messagesToStderr_) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "[%s]\n%s\n\n", caption.toLocal8Bit().constData(), shown.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return safeAnswer(buttons);
+  }
+  // Our messages separate lines with a bare carriage return.
+  QString shown = text;
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), QApplication::activeWindow());
+  switch (box.exec()) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: break;
+  }
+  return Answer::Ok;
+}
+
+std::optional<QString> QtPlatform::openFileName(QWidget* parent, const FileDialog& dialog) {
+  QString dir = dialog.directory;
+  if (!dialog.fileName.isEmpty()) dir = dir.isEmpty() ? dialog.fileName : dir + QLatin1Char('/') + dialog.fileName;
+  const QString name = QFileDialog::getOpenFileName(parent, dialog.caption, dir, dialog.filter);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialog& dialog) {
+  QString dir = dialog.directory;
+  if (!dialog.fileName.isEmpty()) dir = dir.isEmpty() ? dialog.fileName : dir + QLatin1Char('/') + dialog.fileName;
+  const QString name = QFileDialog::getSaveFileName(parent, dialog.caption, dir, dialog.filter);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& initial) {
+  const QColor color = QColorDialog::getColor(initial, parent);
+  if (!color.isValid()) return std::nullopt;
+  return color;
+}
+
+void QtPlatform::setClipboardImage(const QImage& image) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+bool QtPlatform::startDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingDirectory) {
+  return QProcess::startDetached(program, arguments, workingDirectory);
+}
+
+void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
+
+QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
+
+void QtPlatform::pause(int milliseconds) {
+  if (QCoreApplication::instance() == nullptr) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    return;
+  }
+  QCoreApplication::processEvents();
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}

@@ -1,0 +1,25 @@
+// The real platform: Qt's dialogs, clipboard, processes and clock.
+#pragma once
+
+#include "app/Platform.h"
+
+class QtPlatform : public Platform {
+ public:
+  // With messagesToStderr, message boxes are written to stderr instead of
+  // shown, answered with their safe button (scripted runs without a person).
+  explicit QtPlatform(bool messagesToStderr = false) : messagesToStderr_(messagesToStderr) {}
+
+  Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+  std::optional<QString> openFileName(QWidget* parent, const FileDialog& dialog) override;
+  std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) override;
+  std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+  void setClipboardImage(const QImage& image) override;
+  bool startDetached(const QString& program, const QStringList& arguments,
+                     const QString& workingDirectory) override;
+  void processEvents() override;
+  QDateTime now() override;
+  void pause(int milliseconds) override;
+
+ private:
+  bool messagesToStderr_ = false;
+};

@@ -1,0 +1,63 @@
+#include "library/GroupTables.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "library/EngineCheck.h"
+
+#include <limits>
+
+namespace {
+void requireGroup(int group) {
+  if (group < 0 || group >= schema::GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+}
+}  // namespace
+
+xb::Table* GroupTables::hdr() const { return own_ ? groupHdr_ : BSXModule::groupHdr(); }
+
+xb::Table* GroupTables::dtl() const { return own_ ? groupDtl_ : BSXModule::groupDtl(); }
+
+void GroupTables::InitItemCount() {
+  guard("frmBSXMain.InitItemCount()", [&] {
+    xb::Table* table = library::requireTable(dtl());
+    library::selectTag(table, "GROUP_KEY");
+    for (int group = 0; group < schema::GroupCount; ++group) {
+      int count = 0;
+      int rc = xb::d4seekDouble(table, group);
+      while (rc == xb::r4success) {
+        ++count;
+        rc = xb::d4seekNextDouble(table, group);
+      }
+      library::check(table, rc);
+      if (count > std::numeric_limits<short>::max()) raiseError(6, QStringLiteral("Overflow"));
+      counts_[static_cast<size_t>(group)] = static_cast<short>(count);
+    }
+  });
+}
+
+short GroupTables::fncGetItemCount(int group) const {
+  return guardValue("frmBSXMain.fncGetItemCount()", short(0), [&] {
+    requireGroup(group);
+    return counts_[static_cast<size_t>(group)];
+  });
+}
+
+void GroupTables::subSetGroupNames() {
+  guard("frmBSXMain.subSetGroupNames()", [&] {
+    xb::Table* table = library::requireTable(hdr());
+    library::selectTag(table, "GH_KEY");
+    xb::Field* number = library::field(table, "GROUP_NBR");
+    xb::Field* name = library::field(table, "GROUP_NAME");
+    library::check(table, xb::d4top(table));
+    while (!xb::d4eof(table)) {
+      const int group = xb::f4int(number);
+      requireGroup(group);
+      names_[static_cast<size_t>(group)] = library::str(name);
+      library::check(table, xb::d4skip(table, 1));
+    }
+  });
+}
+
+QString GroupTables::groupName(int group) const {
+  if (group < 0 || group >= schema::GroupCount) return {};
+  return names_[static_cast<size_t>(group)];
+}
