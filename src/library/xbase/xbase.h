@@ -25,6 +25,7 @@ struct Tag;
 
 // Return codes of the seek, skip and table operations.
 inline constexpr int r4success = 0;
+inline constexpr int r4bof = 1;     // skip: before the first entry (now on the first)
 inline constexpr int r4after = 2;   // seek: no exact match
 inline constexpr int r4eof = 3;     // seek/skip: past the last entry
 inline constexpr int r4error = -1;  // see code4errorCode()/code4errorText()
@@ -51,6 +52,12 @@ int d4initUndo(Engine* engine);        // release the engine; the handle is dead
 int code4errorCode(const Engine* engine);
 std::string code4errorText(const Engine* engine);
 void code4errorReset(Engine* engine);
+// On by default: d4flush, d4pack, d4reindex and index writes fsync the files and
+// their folder. Off only for benchmarks and throw-away tables.
+void code4syncSet(Engine* engine, bool on);
+// Test hook: while on, every write of a file beside a table or index (pack,
+// index write, create) fails as a full disk or read-only folder would.
+void code4failBesideWrites(Engine* engine, bool on);
 
 // ---- tables ------------------------------------------------------------
 // Opens path (".DBF" added when it has no extension) with its index. A missing,

@@ -1,0 +1,139 @@
+#include "KeyExpression.h"
+
+#include "NumericText.h"
+
+#include <cctype>
+
+namespace xb::detail {
+
+namespace {
+
+class Lexer {
+public:
+  explicit Lexer(std::string_view text) : text_(text) {}
+
+  void blanks() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  bool done() {
+    blanks();
+    return at_ == text_.size();
+  }
+  bool take(char c) {
+    blanks();
+    if (at_ < text_.size() && text_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+  std::string word() {
+    blanks();
+    std::string w;
+    while (at_ < text_.size() &&
+           (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+      w += static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++])));
+    return w;
+  }
+  int number() {
+    blanks();
+    int n = 0;
+    bool any = false;
+    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) && n < 10000) {
+      n = n * 10 + (text_[at_++] - '0');
+      any = true;
+    }
+    return any ? n : -1;
+  }
+
+private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+const FieldDef* findField(const std::vector<FieldDef>& fields, const std::string& upperName) {
+  for (const auto& f : fields) {
+    std::string n;
+    for (char c : f.name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (n == upperName) return &f;
+  }
+  return nullptr;
+}
+
+bool isNumeric(const FieldDef& f) { return f.type == 'N' || f.type == 'F'; }
+
+}  // namespace
+
+bool KeyExpression::parse(std::string_view text, const std::vector<FieldDef>& fields, std::string& error) {
+  parts_.clear();
+  keyLength_ = 0;
+  Lexer lex(text);
+  const std::string first = lex.word();
+  if (first.empty()) {
+    error = "key expression \"" + std::string(text) + "\" does not start with a name";
+    return false;
+  }
+  if (lex.done()) {
+    const FieldDef* f = findField(fields, first);
+    if (!f) {
+      error = "key expression names unknown field " + first;
+      return false;
+    }
+    kind_ = isNumeric(*f) ? Kind::Numeric : Kind::Character;
+    parts_.push_back({f->offset, f->length, 0});
+    keyLength_ = kind_ == Kind::Numeric ? 8 : f->length;
+    return true;
+  }
+  kind_ = Kind::Character;
+  std::string name = first;
+  for (;;) {
+    if (name != "STR" || !lex.take('(')) {
+      error = "key expression \"" + std::string(text) + "\" is not STR(field,n)+...";
+      return false;
+    }
+    const std::string fieldName = lex.word();
+    const FieldDef* f = findField(fields, fieldName);
+    if (!f || !isNumeric(*f)) {
+      error = "key expression: STR needs a numeric field, not \"" + fieldName + "\"";
+      return false;
+    }
+    int width = -1;
+    if (!lex.take(',') || (width = lex.number()) < 1 || width > 254 || !lex.take(')')) {
+      error = "key expression \"" + std::string(text) + "\": STR(field,n) with n from 1 to 254 expected";
+      return false;
+    }
+    parts_.push_back({f->offset, f->length, width});
+    keyLength_ += width;
+    if (keyLength_ > 254) {
+      error = "key expression \"" + std::string(text) + "\" gives a key longer than 254";
+      return false;
+    }
+    if (lex.done()) return true;
+    if (!lex.take('+')) {
+      error = "key expression \"" + std::string(text) + "\": '+' expected";
+      return false;
+    }
+    name = lex.word();
+  }
+}
+
+std::string KeyExpression::characterKey(const unsigned char* record) const {
+  std::string key;
+  key.reserve(static_cast<std::size_t>(keyLength_));
+  for (const auto& p : parts_) {
+    const std::string_view field(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length));
+    if (p.strWidth == 0)
+      key.append(field);
+    else
+      key += NumericText::str(NumericText::toDouble(field), p.strWidth);
+  }
+  return key;
+}
+
+double KeyExpression::numericKey(const unsigned char* record) const {
+  const auto& p = parts_.front();
+  return NumericText::toDouble(
+      std::string_view(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length)));
+}
+
+}  // namespace xb::detail

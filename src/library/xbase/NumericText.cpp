@@ -1,0 +1,84 @@
+#include "NumericText.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace xb::detail {
+
+std::string_view NumericText::trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return text;
+}
+
+double NumericText::toDouble(std::string_view text) {
+  text = trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+long NumericText::toLong(std::string_view text) {
+  text = trim(text);
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const int digit = text[i] - '0';
+    if (value > (LONG_MAX - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
+bool NumericText::isNumber(std::string_view text) {
+  text = trim(text);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  }
+  return digits > 0 && i == text.size();
+}
+
+bool NumericText::rightAlign(std::string_view text, int width, std::string& out) {
+  if (static_cast<int>(text.size()) > width) return false;
+  out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+  out.append(text);
+  return true;
+}
+
+std::string NumericText::fromLong(long value, int decimals) {
+  std::string s = std::to_string(value);
+  if (decimals > 0) s += "." + std::string(static_cast<std::size_t>(decimals), '0');
+  return s;
+}
+
+std::string NumericText::fromDouble(double value, int decimals) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return std::string();
+  std::string s(buf, r.ptr);
+  if (s == "-0" || (s.size() > 1 && s.rfind("-0.", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos))
+    s.erase(0, 1);  // no negative zero in a field
+  return s;
+}
+
+std::string NumericText::str(double value, int width) {
+  const double rounded = std::round(value);
+  std::string s;
+  if (std::fabs(rounded) < 1e18) s = std::to_string(static_cast<long long>(rounded));
+  if (s.empty() || static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  std::string out;
+  rightAlign(s, width, out);
+  return out;
+}
+
+}  // namespace xb::detail

@@ -1,0 +1,25 @@
+// Decimal text as numeric fields hold it: right-aligned, leading blanks, all
+// blanks meaning zero. Locale-free, since the program runs under a Qt locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace xb::detail {
+
+class NumericText {
+public:
+  static double toDouble(std::string_view text);  // blanks or garbage -> 0
+  static long toLong(std::string_view text);      // fraction dropped, clamped to long
+  // True when text (trimmed) is an optional sign, digits, optional point and digits.
+  static bool isNumber(std::string_view text);
+  static std::string_view trim(std::string_view text);
+  // text right-aligned in width; false when it is wider.
+  static bool rightAlign(std::string_view text, int width, std::string& out);
+  static std::string fromLong(long value, int decimals);
+  static std::string fromDouble(double value, int decimals);
+  // STR(value, width): the rounded integer right-aligned; asterisks when too wide.
+  static std::string str(double value, int width);
+};
+
+}  // namespace xb::detail
