@@ -166,7 +166,8 @@ int Table::flush() {
   }
   if (engine->sync && !readOnly && !file.sync())
     return fail(e4write, "cannot flush " + dbfPath + " to disk: " + errnoText());
-  if (indexDirty && writeIndex() != 0) return r4error;
+  // A table opened read-only keeps a rebuilt index in memory only.
+  if (indexDirty && !readOnly && writeIndex() != 0) return r4error;
   return r4success;
 }
 
