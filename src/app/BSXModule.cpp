@@ -18,6 +18,19 @@ State& state() {
   static State s;
   return s;
 }
+
+int closeTable(xb::Table* table) {
+  return state().closeCalls.d4close ? state().closeCalls.d4close(table) : xb::d4close(table);
+}
+int flushEngine(xb::Engine* engine) {
+  return state().closeCalls.code4flush ? state().closeCalls.code4flush(engine) : xb::code4flush(engine);
+}
+int closeEngine(xb::Engine* engine) {
+  return state().closeCalls.code4close ? state().closeCalls.code4close(engine) : xb::code4close(engine);
+}
+int releaseEngine(xb::Engine* engine) {
+  return state().closeCalls.d4initUndo ? state().closeCalls.d4initUndo(engine) : xb::d4initUndo(engine);
+}
 }  // namespace detail
 
 using detail::state;
@@ -32,6 +45,7 @@ xb::Table* errorLog() { return state().errorLog; }
 
 void setEngineStartHook(std::function<xb::Engine*()> hook) { state().engineStartHook = std::move(hook); }
 void setFirstWindowHook(std::function<void()> hook) { state().firstWindowHook = std::move(hook); }
+void setCloseCalls(CloseCalls calls) { state().closeCalls = std::move(calls); }
 
 namespace {
 
@@ -73,12 +87,13 @@ void subUnpackLibrary() {
     raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be renamed.").arg(archive));
 }
 
-void releaseEngine() {
+// Start-up's way out once the engine runs: nothing to report, nothing left open.
+void stopEngine() {
   auto& s = state();
   if (!s.engine) return;
-  xb::code4flush(s.engine);
-  xb::code4close(s.engine);
-  xb::d4initUndo(s.engine);
+  detail::flushEngine(s.engine);
+  detail::closeEngine(s.engine);
+  detail::releaseEngine(s.engine);
   s.engine = nullptr;
   s.groupHdr = s.groupDtl = s.ctlFile = s.errorLog = nullptr;
 }
@@ -107,13 +122,13 @@ bool startUp() {
   s.engine = started;
 
   if (fncSetPathInfo() != 0) {
-    releaseEngine();
+    stopEngine();
     return false;
   }
 
   const short rc = fncOpenDBMS();
   if (rc != 0) {
-    releaseEngine();
+    stopEngine();
     subReportErrorNoLog(QString::number(rc), QStringLiteral("An error occurred trying to open the default database."),
                         QStringLiteral("BSXModule.Main()"));
     return false;

@@ -59,6 +59,16 @@ inline constexpr int UnpackTimeLimitSeconds = 120;
 // restores it); the first-window hook replaces subShowFirstWindow().
 void setEngineStartHook(std::function<xb::Engine*()> hook);
 void setFirstWindowHook(std::function<void()> hook);
+// Test hook: the engine calls that close tables and stop the engine (in
+// fncOpenDBMS's clean-up, Main's failure path and subCloseDBMS), so that
+// single steps can fail. Empty members call the engine.
+struct CloseCalls {
+  std::function<int(xb::Table*)> d4close;
+  std::function<int(xb::Engine*)> code4flush;
+  std::function<int(xb::Engine*)> code4close;
+  std::function<int(xb::Engine*)> d4initUndo;
+};
+void setCloseCalls(CloseCalls calls);
 
 // Looks up each component of relative (separators "\" or "/") below base
 // without regard to case: the exact name if it exists, else the first entry

@@ -31,7 +31,7 @@ std::string logText(const QString& text) {
 }
 
 void closeTable(xb::Table*& table) {
-  if (table) xb::d4close(table);
+  if (table) detail::closeTable(table);
   table = nullptr;
 }
 
@@ -103,18 +103,18 @@ void subCloseDBMS() {
       if (!table) return 0;
       xb::Table* t = table;
       table = nullptr;
-      return xb::d4close(t);
+      return detail::closeTable(t);
     });
   };
   close(s.groupHdr);
   close(s.groupDtl);
   close(s.ctlFile);
   close(s.errorLog);
-  step([&] { return s.engine ? xb::code4flush(s.engine) : 0; });
-  step([&] { return s.engine ? xb::code4close(s.engine) : 0; });
+  step([&] { return s.engine ? detail::flushEngine(s.engine) : 0; });
+  step([&] { return s.engine ? detail::closeEngine(s.engine) : 0; });
   step([&] {
     if (!s.engine) return 0;
-    const int rc = xb::d4initUndo(s.engine);
+    const int rc = detail::releaseEngine(s.engine);
     // A failed release leaves nothing to ask for the error text.
     if (rc < 0) {
       s.engine = nullptr;

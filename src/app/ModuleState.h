@@ -17,7 +17,13 @@ struct State {
   xb::Table* errorLog = nullptr;
   std::function<xb::Engine*()> engineStartHook;
   std::function<void()> firstWindowHook;
+  CloseCalls closeCalls;
 };
+
+int closeTable(xb::Table* table);
+int flushEngine(xb::Engine* engine);
+int closeEngine(xb::Engine* engine);
+int releaseEngine(xb::Engine* engine);
 
 State& state();
 

@@ -7,6 +7,8 @@
 
 #include <ini.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -46,6 +48,7 @@ QString ProfileFile::readStringFromText(const QByteArray& text, const QString& s
   ini_allow_inline_comments = false;
   ini_use_stack = false;
   ini_allow_realloc = true;
+  ini_max_line = static_cast<int>(std::min<qsizetype>(text.size() + 3, std::numeric_limits<int>::max()));
   const QByteArray terminated = text + '\0';
   ini_parse_string(terminated.constData(), &onEntry, &lookup);
   if (!lookup.value) return defaultValue;
