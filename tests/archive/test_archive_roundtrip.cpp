@@ -1,0 +1,232 @@
+// Packing a library and unpacking it with the extractor started as its own
+// process, the way the program's first run does.
+#include "ArchiveKit.h"
+#include "Pack.h"
+#include "Payload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using bsxarc::Compression;
+
+Q_DECLARE_METATYPE(bsxarc::Compression)
+
+namespace {
+
+QMap<QString, QByteArray> unpacked(const QString& appDir) {
+  auto s = kit::snapshot(appDir + "/bsxlib");
+  s.remove("bsxlib.exe");
+  return s;
+}
+
+QByteArray packed(const QString& folder, Compression c) {
+  bsxarc::Bytes payload;
+  std::string error;
+  if (!bsxarc::packFolder(folder.toStdString(), c, &payload, &error)) qWarning("%s", error.c_str());
+  return kit::fromBytes(payload);
+}
+
+}  // namespace
+
+class TestArchiveRoundTrip : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir tmp_;
+  QString lib_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(tmp_.isValid());
+    lib_ = tmp_.filePath("BSXLIB");
+    kit::makeLibrary(lib_);
+    QDir().mkpath(lib_ + "/EMPTYDIR");  // folders travel even when empty
+  }
+
+  void packerCommandLine() {
+    const QString app = tmp_.filePath("cli");
+    QDir().mkpath(app + "/bsxlib");
+    const QString exe = kit::exePath(app);
+    kit::Run p = kit::runPacker({lib_, BSX_EXTRACTOR, exe});
+    QVERIFY2(p.finished && p.exitCode == 0, p.stdErr.constData());
+    QVERIFY(QFileInfo(exe).isExecutable());
+
+    const QString log = tmp_.filePath("cli.log");
+    kit::Run r = kit::runExtractor(app, {"-d", "-o"}, log);
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    QCOMPARE(unpacked(app), kit::snapshot(lib_));
+
+    // Each file is put in place once, the marker after all others, and its
+    // time is not before any other file's.
+    QStringList order = QString::fromUtf8(kit::readFile(log)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(order.size(), 8);
+    QCOMPARE(order.last(), QString("PICS/BEARD39.PIC"));
+    QCOMPARE(order.removeDuplicates(), 0);
+    const QDateTime markerTime = QFileInfo(app + "/bsxlib/PICS/BEARD39.PIC").lastModified();
+    for (const QString& f : order)
+      QVERIFY2(QFileInfo(app + "/bsxlib/" + f).lastModified() <= markerTime, qPrintable(f));
+  }
+
+  void packerRefuses_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("no marker") << "nomarker";
+    QTest::newRow("symlink in the library") << "symlink";
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("packed extractor") << "packed";
+  }
+  void packerRefuses() {
+    QFETCH(QString, problem);
+    const QString dir = tmp_.filePath("bad-" + problem);
+    QString extractor = BSX_EXTRACTOR;
+    kit::makeLibrary(dir);
+    if (problem == "nomarker") QFile::remove(dir + "/PICS/BEARD39.PIC");
+    if (problem == "symlink") QFile::link("/etc/hostname", dir + "/PICS/LINK.PIC");
+    if (problem == "missing") QDir(dir).removeRecursively();
+    if (problem == "packed") {
+      extractor = tmp_.filePath("packed.exe");
+      QCOMPARE(kit::runPacker({lib_, BSX_EXTRACTOR, extractor}).exitCode, 0);
+    }
+    const QString out = tmp_.filePath("bad-" + problem + ".exe");
+    kit::Run p = kit::runPacker({dir, extractor, out});
+    QVERIFY(p.finished);
+    QVERIFY(p.exitCode != 0);
+    QVERIFY(!p.stdErr.isEmpty());
+    QVERIFY(!QFileInfo::exists(out));
+    QVERIFY(!QFileInfo::exists(out + ".part"));
+  }
+
+  void reproducible_data() {
+    QTest::addColumn<Compression>("compression");
+    QTest::newRow("gzip") << Compression::Gzip;
+    QTest::newRow("xz") << Compression::Xz;
+  }
+  void reproducible() {
+    QFETCH(Compression, compression);
+    const QByteArray first = packed(lib_, compression);
+    QVERIFY(!first.isEmpty());
+    // Other file times and another packing time give the same bytes.
+    const QString touched = lib_ + "/PICS/ZZTOP.PIC";
+    struct utimbuf times {123456789, 123456789};
+    QCOMPARE(::utime(touched.toLocal8Bit().constData(), &times), 0);
+    QTest::qWait(1100);
+    QCOMPARE(packed(lib_, compression), first);
+  }
+
+  void bothCompressions_data() { reproducible_data(); }
+  void bothCompressions() {
+    QFETCH(Compression, compression);
+    const QString app = tmp_.filePath(compression == Compression::Gzip ? "gz" : "xz");
+    QVERIFY(kit::installPayload(app, packed(lib_, compression)));
+    kit::Run r = kit::runExtractor(app, {"-d", "-o"});
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    QCOMPARE(unpacked(app), kit::snapshot(lib_));
+  }
+
+  void markerInAnyCase() {
+    // The marker is found by name whatever its case, and still comes last.
+    const QByteArray tar = kit::makeTar({{"Pics/Beard39.pic", kit::TarEntry::File, "m", {}},
+                                         {"Pics/Zz.pic", kit::TarEntry::File, "z", {}},
+                                         {"a.dbf", kit::TarEntry::File, "a", {}}});
+    const QString app = tmp_.filePath("case");
+    QVERIFY(kit::installPayload(app, tar));
+    const QString log = tmp_.filePath("case.log");
+    kit::Run r = kit::runExtractor(app, {"-d", "-o"}, log);
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    QCOMPARE(kit::readFile(log), QByteArray("Pics/Zz.pic\na.dbf\nPics/Beard39.pic\n"));
+    QCOMPARE(kit::readFile(app + "/bsxlib/Pics/Beard39.pic"), QByteArray("m"));
+  }
+
+  void secondRunOverwrites() {
+    const QString app = tmp_.filePath("twice");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    QCOMPARE(kit::runExtractor(app, {"-d", "-o"}).exitCode, 0);
+    // A damaged and a half-finished library are made whole again.
+    QVERIFY(kit::writeFile(app + "/bsxlib/GROUPHDR.DBF", "x"));
+    QVERIFY(kit::writeFile(app + "/bsxlib/IMAGES/RTIMAGE.BMP", QByteArray(400000, 'y')));
+    QVERIFY(QFile::remove(app + "/bsxlib/PICS/BEARD39.PIC"));
+    QVERIFY(QFile::link(app + "/bsxlib/GROUPHDR.BXI", app + "/bsxlib/PICS/ZZTOP.PIC"));
+    kit::Run r = kit::runExtractor(app, {"-o", "-d"});
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    QCOMPARE(unpacked(app), kit::snapshot(lib_));
+    // Combined switches too.
+    QCOMPARE(kit::runExtractor(app, {"-do"}).exitCode, 0);
+    QCOMPARE(unpacked(app), kit::snapshot(lib_));
+  }
+
+  void withoutOverwriteRefuses() {
+    const QString app = tmp_.filePath("noover");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    QCOMPARE(kit::runExtractor(app, {"-d", "-o"}).exitCode, 0);
+    QVERIFY(kit::writeFile(app + "/bsxlib/PICS/ZZTOP.PIC", "changed"));
+    QVERIFY(QFile::remove(app + "/bsxlib/PICS/BEARD39.PIC"));
+    const auto before = kit::snapshot(app);
+    kit::Run r = kit::runExtractor(app, {"-d"});
+    QVERIFY(r.finished);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.stdErr.contains("exists"));
+    QCOMPARE(kit::snapshot(app), before);
+  }
+
+  void withoutFoldersFlattens() {
+    const QString app = tmp_.filePath("flat");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    const QString log = tmp_.filePath("flat.log");
+    kit::Run r = kit::runExtractor(app, {"-o"}, log);
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    const QStringList names = unpacked(app).keys();
+    QCOMPARE(names, QStringList({"BEARD01.PIC", "BEARD39.PIC", "EMPTY.PIC", "GROUPDTL.DBF", "GROUPHDR.BXI",
+                                 "GROUPHDR.DBF", "RTIMAGE.BMP", "ZZTOP.PIC"}));
+    QCOMPARE(kit::readFile(app + "/bsxlib/RTIMAGE.BMP"), kit::readFile(lib_ + "/IMAGES/RTIMAGE.BMP"));
+    QVERIFY(kit::readFile(log).endsWith("\nBEARD39.PIC\n"));
+  }
+
+  void unpacksBesideItselfFromAnyFolder() {
+    const QString app = tmp_.filePath("elsewhere");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    const QString other = tmp_.filePath("cwd");
+    QDir().mkpath(other);
+    kit::Run r = kit::runExtractor(app, {"-d", "-o"}, {}, other);
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    QCOMPARE(unpacked(app), kit::snapshot(lib_));
+    QVERIFY(kit::snapshot(other).isEmpty());
+  }
+
+  void keepsWorkingAfterRename() {
+    // Start-up renames the program while it may still run; a renamed copy
+    // still finds its payload.
+    const QString app = tmp_.filePath("renamed");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    QVERIFY(QFile::rename(kit::exePath(app), app + "/bsxlib/bsxlib.xxx"));
+    QProcess p;
+    p.setWorkingDirectory(app);
+    p.start(app + "/bsxlib/bsxlib.xxx", {"-d", "-o"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    auto s = kit::snapshot(app + "/bsxlib");
+    s.remove("bsxlib.xxx");
+    QCOMPARE(s, kit::snapshot(lib_));
+  }
+
+  void usage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown switch") << QStringList{"-x"};
+    QTest::newRow("word") << QStringList{"d"};
+    QTest::newRow("lone dash") << QStringList{"-"};
+  }
+  void usage() {
+    QFETCH(QStringList, args);
+    const QString app = tmp_.filePath("usage");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    kit::Run r = kit::runExtractor(app, args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(kit::snapshot(app + "/bsxlib").keys(), QStringList{"bsxlib.exe"});
+  }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveRoundTrip)
+#include "test_archive_roundtrip.moc"
