@@ -1,0 +1,24 @@
+// Bitmaps named by the library tables. A name from a table is a file name
+// inside its folder, never a path: one that holds a separator or ".." is
+// refused like a missing file, so a damaged or hostile table cannot make the
+// program read outside the library.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace compose {
+
+// True when name (already trimmed) is a plain file name: not empty, no "/" or
+// "\", no "..".
+bool isPlainFileName(const QString& name);
+
+// The path of folder + name, matched on disk without regard to case. Throws
+// BsxError 53 "File not found" for a name that is not plain.
+QString libraryPath(const QString& folder, const QString& name);
+
+// Loads folder + name as RGB32. Throws BsxError 53 when the name is not plain
+// or the file is missing, 481 "Invalid picture" when it is not a picture.
+QImage loadLibraryBitmap(const QString& folder, const QString& name);
+
+}  // namespace compose

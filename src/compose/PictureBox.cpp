@@ -1,0 +1,110 @@
+#include "compose/PictureBox.h"
+
+#include "compose/AndOverlay.h"
+#include "compose/ColorRef.h"
+#include "compose/Redraw.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void PictureBox::setPicture(const QImage& picture) {
+  picture_ = picture.isNull() ? QImage() : raster::toRgb32(picture);
+  if (autoSize_ && !picture_.isNull()) {
+    const int b = 2 * borderWidth();
+    resize(picture_.width() + b, picture_.height() + b);
+  }
+  cls();
+}
+
+void PictureBox::cls() {
+  const QSize client = clientRect().size();
+  if (!picture_.isNull() && picture_.size() == client) {
+    compose::clearToBackground(image_, picture_, backColor_.rgb());
+  } else {
+    if (image_.size() != client || image_.format() != QImage::Format_RGB32)
+      image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(backColor_.rgb());
+    if (!picture_.isNull()) {
+      QPainter painter(&image_);
+      painter.drawImage(0, 0, picture_);
+    }
+  }
+  update();
+}
+
+qint64 PictureBox::point(int x, int y) const {
+  if (!image_.valid(x, y)) return -1;
+  return colorref::fromQRgb(image_.pixel(x, y));
+}
+
+void PictureBox::setBorder(Border border) {
+  border_ = border;
+  fitImageToClient();
+}
+
+void PictureBox::setBackColor(QColor color) {
+  backColor_ = color;
+  cls();
+}
+
+QRect PictureBox::clientRect() const {
+  const int b = borderWidth();
+  return rect().adjusted(b, b, -b, -b);
+}
+
+void PictureBox::fitImageToClient() {
+  if (image_.size() != clientRect().size()) cls();
+  update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitImageToClient();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect client = clientRect();
+  painter.fillRect(client, backColor_);
+  // No smoothing: at other screen scales pixels stay sharp.
+  painter.drawImage(client.topLeft(), image_, QRect(QPoint(0, 0), client.size()));
+  if (border_ == Border::Sunken3D) {
+    // The classic sunken edge: grey and white outside, black and light grey inside.
+    const QRect r = rect();
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+    painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    painter.setPen(Qt::white);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.setPen(Qt::black);
+    painter.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-2, 1));
+    painter.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -2));
+    painter.setPen(QColor(192, 192, 192));
+    painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
+    painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+  }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  pressedInside_ = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint() - clientRect().topLeft());
+  event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+  const bool inside = pressedInside_ && rect().contains(event->position().toPoint());
+  pressedInside_ = false;
+  event->accept();
+  if (inside) emit clicked();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint() - clientRect().topLeft());
+  event->accept();
+}

@@ -1,0 +1,63 @@
+// A picture box: a persistent image over a background picture. The image is
+// what the box shows and what drawing changes; cls() clears it back to the
+// picture. With autoSize the box takes the size of its picture. Pixels are
+// Qt's RGB32 layout inside; point() hands out colours in the Windows layout.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class PictureBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Border { None, Sunken3D };
+
+  explicit PictureBox(QWidget* parent = nullptr);
+
+  // The background picture. Setting it resets the persistent image to it (and
+  // resizes the box when autoSize is set). A null image removes it.
+  void setPicture(const QImage& picture);
+  const QImage& picture() const { return picture_; }
+
+  // The persistent image (RGB32). Code that draws into it calls refresh() after.
+  QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
+
+  // Back to the picture, or to the background colour without one.
+  void cls();
+  // Shows the image's current contents.
+  void refresh() { update(); }
+
+  // Colour of one pixel of the image in the Windows layout; -1 outside it.
+  qint64 point(int x, int y) const;
+
+  void setAutoSize(bool on) { autoSize_ = on; }
+  void setBorder(Border border);
+  int borderWidth() const { return border_ == Border::Sunken3D ? 2 : 0; }
+  void setBackColor(QColor color);
+  // The drawable area inside the border.
+  QRect clientRect() const;
+
+ signals:
+  void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+  void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fitImageToClient();
+
+  QImage picture_;
+  QImage image_;
+  QColor backColor_ = Qt::white;
+  Border border_ = Border::None;
+  bool autoSize_ = false;
+  bool pressedInside_ = false;
+};

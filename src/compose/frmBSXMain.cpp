@@ -1,0 +1,253 @@
+#include "compose/frmBSXMain.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "app/Globals.h"
+#include "compose/BuiltInArt.h"
+#include "compose/ComposeGlobals.h"
+#include "compose/CompositionState.h"
+#include "compose/LibraryFile.h"
+#include "compose/PaintState.h"
+#include "compose/PictureBox.h"
+#include "library/EngineCheck.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+frmBSXMain* g_instance = nullptr;
+
+QString caption(const QString& pictureName) { return QStringLiteral("Bumblesnoot (%1)").arg(pictureName); }
+}  // namespace
+
+// The black client area. Frames are painted on it, under the controls.
+class frmBSXMain::Surface : public QWidget {
+ public:
+  explicit Surface(frmBSXMain* form) : QWidget(form), form_(form) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setMouseTracking(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintFrameSets(painter, form_->frameSets(), palette().color(QPalette::WindowText));
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    form_->Form_MouseMove();
+    QWidget::mouseMoveEvent(event);
+  }
+
+ private:
+  frmBSXMain* form_;
+};
+
+frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
+  if (!g_instance) g_instance = this;
+  setObjectName(QStringLiteral("frmBSXMain"));
+  // A fixed single border: no maximise button, no resizing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+  setWindowTitle(QStringLiteral("Bumblesnoot"));
+  buildControls();
+  buildMenus();
+  loadArtwork();
+  connectEvents();
+}
+
+frmBSXMain::~frmBSXMain() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+frmBSXMain* frmBSXMain::instance() { return g_instance; }
+
+frmBSXMain* frmBSXMain::loadMainWindow() {
+  auto* form = new frmBSXMain;
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->Form_Load();
+  return form;
+}
+
+frmBSXMain* frmBSXMain::showMainWindow() {
+  frmBSXMain* form = instance() ? instance() : loadMainWindow();
+  form->show();
+  form->raise();
+  form->activateWindow();
+  return form;
+}
+
+QImage& frmBSXMain::pictureImage() { return picImageWindow->image(); }
+
+void frmBSXMain::refreshPicture() { picImageWindow->refresh(); }
+
+void frmBSXMain::buildControls() {
+  surface_ = new Surface(this);
+  surface_->setObjectName(QStringLiteral("frmBSXMainSurface"));
+  surface_->setFixedSize(Layout::Client);
+  setCentralWidget(surface_);
+
+  picImageWindow = new PictureBox(surface_);
+  picImageWindow->setObjectName(QStringLiteral("picImageWindow"));
+  picImageWindow->setAutoSize(true);
+  picImageWindow->setGeometry(Layout::ImageWindow);
+
+  for (int i = 0; i < GroupCount; ++i) {
+    auto* button = new PictureBox(surface_);
+    button->setObjectName(QStringLiteral("picOptionButton%1").arg(i));
+    button->setBorder(PictureBox::Border::Sunken3D);
+    button->setGeometry(QRect(Layout::OptionButtons[static_cast<size_t>(i)], Layout::ButtonSize));
+    picOptionButton[static_cast<size_t>(i)] = button;
+
+    auto* holder = new PictureBox(surface_);
+    holder->setObjectName(QStringLiteral("picCurrPics%1").arg(i));
+    holder->setAutoSize(true);
+    holder->hide();
+    picCurrPics[static_cast<size_t>(i)] = holder;
+  }
+
+  picPaintButton = new PictureBox(surface_);
+  picPaintButton->setObjectName(QStringLiteral("picPaintButton"));
+  picPaintButton->setBorder(PictureBox::Border::Sunken3D);
+  picPaintButton->setGeometry(QRect(Layout::PaintButton, Layout::ButtonSize));
+
+  picLogo = new PictureBox(surface_);
+  picLogo->setObjectName(QStringLiteral("picLogo"));
+  picLogo->setAutoSize(true);
+  picLogo->hide();
+
+  fldMsgLine = new QLabel(surface_);
+  fldMsgLine->setObjectName(QStringLiteral("fldMsgLine"));
+  fldMsgLine->setGeometry(Layout::MsgLine);
+  fldMsgLine->setAlignment(Qt::AlignCenter);
+  fldMsgLine->setFrameShape(QFrame::Box);
+  fldMsgLine->setLineWidth(1);
+  fldMsgLine->setAutoFillBackground(true);
+  fldMsgLine->setMouseTracking(true);
+  QPalette pal = fldMsgLine->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  fldMsgLine->setPalette(pal);
+
+  tmrDemoTimer = new QTimer(this);
+  tmrDemoTimer->setObjectName(QStringLiteral("tmrDemoTimer"));
+  tmrDemoTimer->setInterval(10);
+}
+
+void frmBSXMain::loadArtwork() {
+  // The window's own artwork from the data folder; built-in stand-ins when a
+  // file is missing, so the window works before the data folder is laid out.
+  const QString data = BSXModule::folders().data;
+  auto load = [&](const char* name) -> QImage {
+    if (data.isEmpty()) return {};
+    const QString path = BSXModule::resolvePath(data, QString::fromLatin1(name));
+    return QFileInfo(path).isFile() ? QImage(path) : QImage();
+  };
+
+  QImage logo = load("LOGO.BMP");
+  picLogo->setPicture(logo.isNull() ? builtinart::logo() : logo);
+  QImage paint = load("PAINT.BMP");
+  picPaintButton->setPicture(paint.isNull() ? builtinart::paintButton() : paint);
+
+  const QImage pointerImage = load("POINTER.PNG");
+  const QCursor pointer = pointerImage.isNull() ? QCursor(Qt::PointingHandCursor)
+                                                : QCursor(QPixmap::fromImage(pointerImage), 0, 0);
+  for (PictureBox* button : picOptionButton) button->setCursor(pointer);
+  picPaintButton->setCursor(pointer);
+
+  const QImage icon = load("BSX.PNG");
+  setWindowIcon(QIcon(QPixmap::fromImage(icon.isNull() ? builtinart::windowIcon() : icon)));
+}
+
+// ---- load -----------------------------------------------------------------
+
+void frmBSXMain::Form_Load() {
+  guard("frmBSXMain.Form_Load()", [&] {
+    subInitBSXMainForm();
+    subSetMainFrames();
+    subLoadRunTimeTemplate();
+    InitCurrItems();
+    groupTables_.InitItemCount();
+    subInitColorVars();
+    subInitButtonPics();
+    groupTables_.subSetGroupNames();
+    subSetPartsMenu();
+    subSetPictureName(QStringLiteral("Untitled.bsn"));
+  });
+}
+
+void frmBSXMain::subInitBSXMainForm() {
+  guard("frmBSXMain.subInitBSXMainForm()", [&] {
+    // The client area is fixed; the menu bar sits above it.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(Layout::Client.width(), Layout::Client.height() + menuHeight);
+    Globals::subCenterForm(this);
+  });
+}
+
+void frmBSXMain::subSetMainFrames() {
+  guard("frmBSXMain.subSetMainFrames()", [&] {
+    // Index order: the seven group buttons, the paint button, the picture window.
+    for (int i = 0; i < GroupCount; ++i)
+      frameSets_[static_cast<size_t>(i)] =
+          FrameSet::around(picOptionButton[static_cast<size_t>(i)]->geometry(), FrameStep, FrameBorderGrowth);
+    frameSets_[7] = FrameSet::around(picPaintButton->geometry(), FrameStep, FrameBorderGrowth);
+    frameSets_[8] = FrameSet::around(picImageWindow->geometry(), FrameStep, FrameBorderGrowth);
+    surface_->update();
+  });
+}
+
+void frmBSXMain::subLoadRunTimeTemplate() {
+  guard("frmBSXMain.subLoadRunTimeTemplate()", [&] {
+    xb::Table* table = library::requireTable(BSXModule::ctlFile());
+    if (xb::d4recCount(table) < 1) return;
+    library::check(table, xb::d4top(table));
+    const QString name = library::trimmedStr(library::field(table, "RT_IMAGE"));
+    if (name.isEmpty()) return;
+    const QImage image = compose::loadLibraryBitmap(BSXModule::folders().images, name);
+    picImageWindow->setPicture(image);
+  });
+}
+
+void frmBSXMain::InitCurrItems() {
+  guard("frmBSXMain.InitCurrItems()", [] { composition().resetCurrentItems(); });
+}
+
+void frmBSXMain::subInitColorVars() {
+  guard("frmBSXMain.subInitColorVars()", [] { paintState().reset(); });
+}
+
+void frmBSXMain::subInitButtonPics() {
+  guard("frmBSXMain.subInitButtonPics()", [] {
+    for (int group = 0; group < GroupCount; ++group) Globals::subSetButtonPic(group);
+  });
+}
+
+void frmBSXMain::subSetPictureName(const QString& name) {
+  guard("frmBSXMain.subSetPictureName()", [&] { setWindowTitle(caption(name)); });
+}
+
+// ---- unload -----------------------------------------------------------------
+
+void frmBSXMain::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  tmrDemoTimer->stop();
+  BSXModule::subCloseDBMS();
+}
+
+void frmBSXMain::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}

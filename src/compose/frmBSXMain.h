@@ -1,0 +1,149 @@
+// The main window: the picture window with the face being built, seven group
+// buttons, the paint button, the status line and the menus. A thin shell: the
+// procedures below are what the events call, and tests and the other parts of
+// the program call them too.
+#pragma once
+
+#include "compose/FrameSet.h"
+#include "library/GroupTables.h"
+#include "library/LibrarySchema.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class PictureBox;
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+class frmBSXMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int GroupCount = schema::GroupCount;
+
+  // Places of the controls, pixels of the client area below the menu bar
+  // (the window's layout in twips divided by 15).
+  struct Layout {
+    static constexpr QSize Client{642, 442};
+    static constexpr QRect ImageWindow{120, 19, 405, 388};
+    static constexpr std::array<QPoint, GroupCount> OptionButtons{
+        {{21, 20}, {21, 125}, {21, 230}, {21, 334}, {551, 20}, {551, 125}, {551, 230}}};
+    static constexpr QSize ButtonSize{71, 71};
+    static constexpr QPoint PaintButton{551, 335};
+    static constexpr QRect MsgLine{2, 425, 640, 17};
+  };
+  static constexpr int FrameStep = 3;
+  static constexpr int FrameBorderGrowth = 4;
+  static constexpr int FrameSetCount = 9;  // 0-6 group buttons, 7 paint button, 8 picture window
+
+  explicit frmBSXMain(QWidget* parent = nullptr);
+  ~frmBSXMain() override;
+
+  // The loaded main window, or nullptr.
+  static frmBSXMain* instance();
+  // Creates and loads the window, still hidden (the splash screen shows it).
+  static frmBSXMain* loadMainWindow();
+  // Creates, loads and shows the window: the program's first window.
+  static frmBSXMain* showMainWindow();
+
+  // ---- the picture ----------------------------------------------------
+  // The composed picture (RGB32): saving, copying, printing and painting use it.
+  QImage& pictureImage();
+  // Shows the picture's current contents after drawing into it.
+  void refreshPicture();
+  GroupTables& groupTables() { return groupTables_; }
+
+  // ---- load and unload --------------------------------------------------
+  void Form_Load();
+  void subInitBSXMainForm();
+  void subSetMainFrames();
+  void subLoadRunTimeTemplate();
+  void InitCurrItems();
+  void subInitColorVars();
+  void subInitButtonPics();
+  void subSetPartsMenu();
+  void subSetPictureName(const QString& name);
+  // Closes the tables and the engine; runs once, when the window goes.
+  void Form_Unload();
+
+  // ---- group buttons and the Parts menu ---------------------------------
+  void picOptionButton_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+  void PartsOption_Click(int index);
+  void subDisplayParts(int group);
+
+  // ---- status-line hints -------------------------------------------------
+  void picOptionButton_MouseMove(int index);
+  void picPaintButton_MouseMove();
+  void picImageWindow_MouseMove();
+  void Form_MouseMove();
+
+  // ---- menu commands ------------------------------------------------------
+  void FILENEW_Click();
+  void FILEOPEN_Click();
+  void FILESAVE_Click();
+  void FILEPRINT_Click();
+  void FILEPRINTSETUP_Click();
+  void FILEEXIT_Click();
+  void EDITCOPY_Click();
+  void OPTIONSLIBRARYMANAGER_Click();
+  void OPTIONSDEMOMODE_Click();
+  void HELPABOUT_Click();
+  void picPaintButton_Click();
+  void picImageWindow_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+
+  // The menu states: editing commands enabled and Demo Mode unchecked, or
+  // (demo) the editing commands disabled and Demo Mode checked.
+  void subSetMenuState(bool demo);
+  // Stops the demo (the demo part's procedure when installed).
+  void subStopDemo();
+
+  // The frame sets as placed at load.
+  const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }
+
+  // ---- controls --------------------------------------------------------
+  PictureBox* picImageWindow = nullptr;
+  std::array<PictureBox*, GroupCount> picOptionButton{};
+  PictureBox* picPaintButton = nullptr;
+  QLabel* fldMsgLine = nullptr;
+  std::array<PictureBox*, GroupCount> picCurrPics{};  // hidden
+  PictureBox* picLogo = nullptr;                      // hidden
+  QTimer* tmrDemoTimer = nullptr;
+
+  QMenu* FILEMENU = nullptr;
+  QAction* FILENEW = nullptr;
+  QAction* FILEOPEN = nullptr;
+  QAction* FILESAVE = nullptr;
+  QAction* FILESEP1 = nullptr;
+  QAction* FILEPRINT = nullptr;
+  QAction* FILEPRINTSETUP = nullptr;
+  QAction* FILESEP2 = nullptr;
+  QAction* FILEEXIT = nullptr;
+  QMenu* EDITMENU = nullptr;
+  QAction* EDITCOPY = nullptr;
+  QMenu* PARTSMENU = nullptr;
+  std::array<QAction*, GroupCount> PartsOption{};
+  QMenu* OPTIONS = nullptr;
+  QAction* OPTIONSLIBRARYMANAGER = nullptr;
+  QAction* OPTIONSDEMOMODE = nullptr;
+  QMenu* HELP = nullptr;
+  QAction* HELPABOUT = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Surface;  // the black client area that paints the frame sets
+
+  void buildControls();
+  void buildMenus();
+  void loadArtwork();
+  void connectEvents();
+
+  Surface* surface_ = nullptr;
+  GroupTables groupTables_;
+  std::array<FrameSet, FrameSetCount> frameSets_{};
+  bool unloaded_ = false;
+};

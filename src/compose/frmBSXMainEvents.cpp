@@ -1,0 +1,202 @@
+// The main window's event procedures: group buttons, Parts menu, status-line
+// hints and the commands.
+#include "compose/frmBSXMain.h"
+
+#include "app/ErrorReport.h"
+#include "app/Platform.h"
+#include "compose/CompositionState.h"
+#include "compose/MainWindowHooks.h"
+#include "compose/PictureBox.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+const QString EmptyGroupText = QStringLiteral("This group does not have any items that can be selected.");
+const QString EmptyGroupTitle = QStringLiteral("Attention");
+
+void runHook(const MainWindowHooks::Command& hook, frmBSXMain& form) {
+  if (hook) hook(form);
+}
+}  // namespace
+
+void frmBSXMain::connectEvents() {
+  for (int i = 0; i < GroupCount; ++i) {
+    PictureBox* button = picOptionButton[static_cast<size_t>(i)];
+    connect(button, &PictureBox::mousePressed, this,
+            [this, i](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { picOptionButton_MouseDown(i, b, m, p); });
+    connect(button, &PictureBox::mouseMoved, this, [this, i] { picOptionButton_MouseMove(i); });
+  }
+  connect(picPaintButton, &PictureBox::clicked, this, &frmBSXMain::picPaintButton_Click);
+  connect(picPaintButton, &PictureBox::mouseMoved, this, &frmBSXMain::picPaintButton_MouseMove);
+  connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::picImageWindow_MouseDown);
+  connect(picImageWindow, &PictureBox::mouseMoved, this, &frmBSXMain::picImageWindow_MouseMove);
+}
+
+// ---- group buttons and the Parts menu ---------------------------------------
+
+void frmBSXMain::picOptionButton_MouseDown(int index, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+  guard("frmBSXMain.picOptionButton_MouseDown()", [&] {
+    if (index < 0 || index >= GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+    composition().currentGroup = static_cast<short>(index);
+    if (composition().isDemoRunning()) {
+      subStopDemo();
+      return;
+    }
+    if (groupTables_.fncGetItemCount(index) == 0) {
+      platform().messageBox(EmptyGroupText, EmptyGroupTitle);
+      return;
+    }
+    runHook(mainWindowHooks().showSelections, *this);
+  });
+}
+
+void frmBSXMain::PartsOption_Click(int index) {
+  const QByteArray name = "frmBSXMain.PartsOption_Click(" + QByteArray::number(index) + ")";
+  guard(name.constData(), [&] { subDisplayParts(index); });
+}
+
+void frmBSXMain::subDisplayParts(int group) {
+  guard("frmBSXMain.subDisplayParts()", [&] {
+    if (group < 0 || group >= GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+    composition().currentGroup = static_cast<short>(group);
+    if (composition().isDemoRunning()) {
+      subStopDemo();
+      return;
+    }
+    if (groupTables_.fncGetItemCount(group) == 0) {
+      platform().messageBox(EmptyGroupText, EmptyGroupTitle);
+      return;
+    }
+    runHook(mainWindowHooks().showSelections, *this);
+  });
+}
+
+// ---- status-line hints ----------------------------------------------------------
+
+void frmBSXMain::picOptionButton_MouseMove(int index) {
+  guard("frmBSXMain.picOptionButton_MouseMove()", [&] {
+    if (composition().isDemoRunning()) return;
+    const QString text = QStringLiteral("Click Here To Display ") + groupTables_.groupName(index) +
+                         QStringLiteral(" Selections");
+    if (fldMsgLine->text() != text) fldMsgLine->setText(text);
+  });
+}
+
+void frmBSXMain::picPaintButton_MouseMove() {
+  guard("frmBSXMain.picPaintButton_MouseMove()", [&] {
+    if (!composition().isDemoRunning()) fldMsgLine->setText(QStringLiteral("Click Here To Select A Paint Color"));
+  });
+}
+
+void frmBSXMain::picImageWindow_MouseMove() {
+  guard("frmBSXMain.picImageWindow_MouseMove()", [&] {
+    if (!composition().isDemoRunning())
+      fldMsgLine->setText(QStringLiteral("Select A Color And Click Here To Paint Picture"));
+  });
+}
+
+void frmBSXMain::Form_MouseMove() {
+  guard("frmBSXMain.Form_MouseMove()", [&] {
+    if (!composition().isDemoRunning()) fldMsgLine->clear();
+  });
+}
+
+// ---- commands -------------------------------------------------------------------
+
+void frmBSXMain::FILENEW_Click() {
+  guard("frmBSXMain.FILENEW_Click()", [&] {
+    if (mainWindowHooks().FILENEW_Click) {
+      mainWindowHooks().FILENEW_Click(*this);
+      return;
+    }
+    InitCurrItems();
+    subInitColorVars();
+    subLoadRunTimeTemplate();
+    subInitButtonPics();
+  });
+}
+
+void frmBSXMain::FILEOPEN_Click() {
+  guard("frmBSXMain.FILEOPEN_Click()", [&] { runHook(mainWindowHooks().FILEOPEN_Click, *this); });
+}
+
+void frmBSXMain::FILESAVE_Click() {
+  guard("frmBSXMain.FILESAVE_Click()", [&] { runHook(mainWindowHooks().FILESAVE_Click, *this); });
+}
+
+void frmBSXMain::FILEPRINT_Click() {
+  guard("frmBSXMain.FILEPRINT_Click()", [&] { runHook(mainWindowHooks().FILEPRINT_Click, *this); });
+}
+
+void frmBSXMain::FILEPRINTSETUP_Click() {
+  guard("frmBSXMain.FILEPRINTSETUP_Click()", [&] { runHook(mainWindowHooks().FILEPRINTSETUP_Click, *this); });
+}
+
+void frmBSXMain::FILEEXIT_Click() {
+  guard("frmBSXMain.FILEEXIT_Click()", [&] { close(); });
+}
+
+void frmBSXMain::EDITCOPY_Click() {
+  guard("frmBSXMain.EDITCOPY_Click()", [&] { runHook(mainWindowHooks().EDITCOPY_Click, *this); });
+}
+
+void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
+  guard("frmBSXMain.OPTIONSLIBRARYMANAGER_Click()", [&] {
+    // Without a Library Manager to show, hiding would leave the user with no window.
+    if (!mainWindowHooks().OPTIONSLIBRARYMANAGER_Click) return;
+    hide();
+    mainWindowHooks().OPTIONSLIBRARYMANAGER_Click(*this);
+  });
+}
+
+void frmBSXMain::OPTIONSDEMOMODE_Click() {
+  guard("frmBSXMain.OPTIONSDEMOMODE_Click()", [&] {
+    if (mainWindowHooks().OPTIONSDEMOMODE_Click) {
+      mainWindowHooks().OPTIONSDEMOMODE_Click(*this);
+      return;
+    }
+    if (composition().isDemoRunning())
+      subStopDemo();
+    else
+      runHook(mainWindowHooks().subStartDemo, *this);
+  });
+}
+
+void frmBSXMain::HELPABOUT_Click() {
+  guard("frmBSXMain.HELPABOUT_Click()", [&] { runHook(mainWindowHooks().HELPABOUT_Click, *this); });
+}
+
+void frmBSXMain::picPaintButton_Click() {
+  guard("frmBSXMain.picPaintButton_Click()", [&] {
+    if (composition().isDemoRunning()) {
+      subStopDemo();
+      return;
+    }
+    runHook(mainWindowHooks().picPaintButton_Click, *this);
+  });
+}
+
+void frmBSXMain::picImageWindow_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint position) {
+  guard("frmBSXMain.picImageWindow_MouseDown()", [&] {
+    if (composition().isDemoRunning()) {
+      subStopDemo();
+      return;
+    }
+    if (mainWindowHooks().picImageWindow_MouseDown)
+      mainWindowHooks().picImageWindow_MouseDown(*this, position.x(), position.y());
+  });
+}
+
+void frmBSXMain::subStopDemo() {
+  if (mainWindowHooks().subStopDemo) {
+    mainWindowHooks().subStopDemo(*this);
+    return;
+  }
+  guard("frmBSXMain.subStopDemo()", [&] {
+    tmrDemoTimer->stop();
+    composition().demoRunning = 0;
+    fldMsgLine->clear();
+    subSetMenuState(false);
+  });
+}

@@ -1,0 +1,105 @@
+// The main window's menus: captions, access keys, shortcuts and their states.
+#include "compose/frmBSXMain.h"
+
+#include "app/ErrorReport.h"
+#include "compose/CompositionState.h"
+#include "compose/PartsMenu.h"
+
+#include <QMenuBar>
+
+namespace {
+QAction* addCommand(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(QString::fromLatin1(objectName));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* addSeparator(QMenu* menu, const char* objectName) {
+  QAction* action = menu->addSeparator();
+  action->setObjectName(QString::fromLatin1(objectName));
+  return action;
+}
+}  // namespace
+
+void frmBSXMain::buildMenus() {
+  QMenuBar* bar = menuBar();
+  // The menu bar belongs to the window on every desktop, so the client area
+  // below it keeps its fixed size.
+  bar->setNativeMenuBar(false);
+
+  FILEMENU = bar->addMenu(QStringLiteral("&File"));
+  FILEMENU->setObjectName(QStringLiteral("FILEMENU"));
+  FILENEW = addCommand(FILEMENU, "FILENEW", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_W));
+  FILEOPEN = addCommand(FILEMENU, "FILEOPEN", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  FILESAVE = addCommand(FILEMENU, "FILESAVE", QStringLiteral("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  FILESEP1 = addSeparator(FILEMENU, "FILESEP1");
+  FILEPRINT = addCommand(FILEMENU, "FILEPRINT", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  FILEPRINTSETUP = addCommand(FILEMENU, "FILEPRINTSETUP", QStringLiteral("P&rint Setup..."));
+  FILESEP2 = addSeparator(FILEMENU, "FILESEP2");
+  FILEEXIT = addCommand(FILEMENU, "FILEEXIT", QStringLiteral("E&xit"), QKeySequence(Qt::Key_F3));
+
+  EDITMENU = bar->addMenu(QStringLiteral("&Edit"));
+  EDITMENU->setObjectName(QStringLiteral("EDITMENU"));
+  EDITCOPY = addCommand(EDITMENU, "EDITCOPY", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+
+  PARTSMENU = bar->addMenu(QStringLiteral("&Parts"));
+  PARTSMENU->setObjectName(QStringLiteral("PARTSMENU"));
+  for (int i = 0; i < GroupCount; ++i) {
+    QAction* entry = PARTSMENU->addAction(QStringLiteral("Parts%1").arg(i + 1));
+    entry->setObjectName(QStringLiteral("PartsOption%1").arg(i));
+    entry->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + i)));
+    PartsOption[static_cast<size_t>(i)] = entry;
+  }
+
+  OPTIONS = bar->addMenu(QStringLiteral("&Options"));
+  OPTIONS->setObjectName(QStringLiteral("OPTIONS"));
+  OPTIONSLIBRARYMANAGER = addCommand(OPTIONS, "OPTIONSLIBRARYMANAGER", QStringLiteral("&Library Manager"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_L));
+  OPTIONSDEMOMODE =
+      addCommand(OPTIONS, "OPTIONSDEMOMODE", QStringLiteral("&Demo Mode"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  OPTIONSDEMOMODE->setCheckable(true);
+
+  HELP = bar->addMenu(QStringLiteral("&Help"));
+  HELP->setObjectName(QStringLiteral("HELP"));
+  HELPABOUT = addCommand(HELP, "HELPABOUT", QStringLiteral("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+  // Checking happens in the demo procedures, not by the click itself.
+  connect(OPTIONSDEMOMODE, &QAction::triggered, this, [this] {
+    OPTIONSDEMOMODE->setChecked(composition().isDemoRunning());
+    OPTIONSDEMOMODE_Click();
+  });
+  connect(FILENEW, &QAction::triggered, this, &frmBSXMain::FILENEW_Click);
+  connect(FILEOPEN, &QAction::triggered, this, &frmBSXMain::FILEOPEN_Click);
+  connect(FILESAVE, &QAction::triggered, this, &frmBSXMain::FILESAVE_Click);
+  connect(FILEPRINT, &QAction::triggered, this, &frmBSXMain::FILEPRINT_Click);
+  connect(FILEPRINTSETUP, &QAction::triggered, this, &frmBSXMain::FILEPRINTSETUP_Click);
+  connect(FILEEXIT, &QAction::triggered, this, &frmBSXMain::FILEEXIT_Click);
+  connect(EDITCOPY, &QAction::triggered, this, &frmBSXMain::EDITCOPY_Click);
+  connect(OPTIONSLIBRARYMANAGER, &QAction::triggered, this, &frmBSXMain::OPTIONSLIBRARYMANAGER_Click);
+  connect(HELPABOUT, &QAction::triggered, this, &frmBSXMain::HELPABOUT_Click);
+  for (int i = 0; i < GroupCount; ++i)
+    connect(PartsOption[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { PartsOption_Click(i); });
+}
+
+void frmBSXMain::subSetPartsMenu() {
+  guard("frmBSXMain.subSetPartsMenu()", [&] {
+    QString used;
+    for (int i = 0; i < GroupCount; ++i)
+      PartsOption[static_cast<size_t>(i)]->setText(compose::partsCaption(groupTables_.groupName(i), used));
+  });
+}
+
+void frmBSXMain::subSetMenuState(bool demo) {
+  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP}) action->setEnabled(!demo);
+  // A whole menu goes: its title and, so that their shortcuts go too, its entries.
+  EDITMENU->menuAction()->setEnabled(!demo);
+  EDITCOPY->setEnabled(!demo);
+  PARTSMENU->menuAction()->setEnabled(!demo);
+  for (QAction* entry : PartsOption) entry->setEnabled(!demo);
+  OPTIONSLIBRARYMANAGER->setEnabled(!demo);
+  OPTIONSDEMOMODE->setEnabled(true);
+  OPTIONSDEMOMODE->setChecked(demo);
+  FILEEXIT->setEnabled(true);
+  HELPABOUT->setEnabled(true);
+}
