@@ -115,8 +115,12 @@ std::string f4str(Field* field);                  // whole field, blank padded, 
 long f4long(Field* field);
 int f4int(Field* field);
 double f4double(Field* field);
-void f4assign(Field* field, std::string_view text);   // left-justified, blank padded, cut at width
-void f4assignN(Field* field, std::string_view text);  // as stored: the text blank padded to the width
+// Character fields: left-justified, blank padded, cut at the width. Numeric
+// fields: the trimmed text right-aligned; text that is not a number or does not
+// fit is refused (e4param) and the field keeps its value. Assignments need a
+// current record or an append in progress (e4record).
+void f4assign(Field* field, std::string_view text);
+void f4assignN(Field* field, std::string_view text);
 void f4assignLong(Field* field, long value);          // numeric: right-aligned decimal text
 void f4assignDouble(Field* field, double value);
 
@@ -128,7 +132,7 @@ int d4delete(Table* table);                    // mark the current record delete
 int d4recall(Table* table);
 int d4deleted(Table* table);
 int d4flush(Table* table);                     // write pending changes and make them durable
-int d4pack(Table* table);                      // remove deleted records (crash safe), rebuild tags
+int d4pack(Table* table);                      // remove deleted records (crash safe), rebuild tags; then at the top
 int d4reindex(Table* table);                   // rebuild every tag
 
 }  // namespace xb
