@@ -51,6 +51,21 @@ private slots:
     QCOMPARE(xb::code4errorCode(folder.engine), xb::e4field);
   }
 
+  // Changes to an existing record reach the file without an explicit write.
+  void pendingChangeWrittenOnClose() {
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(appendItem(t, 2, 0));
+    QVERIFY(appendItem(t, 2, 1));
+    QCOMPARE(xb::d4go(t, 1), xb::r4success);
+    xb::f4assignN(xb::d4field(t, "IMAGE_DESC"), "changed");
+    QCOMPARE(xb::code4close(folder.engine), xb::r4success);
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QCOMPARE(xb::d4go(t, 1), xb::r4success);
+    QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("changed"));
+  }
+
   void bytesOnDisk() {
     Folder folder;
     const std::string path = makeSmallTable(folder);

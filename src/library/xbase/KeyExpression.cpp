@@ -1,8 +1,8 @@
 #include "KeyExpression.h"
 
+#include "Ascii.h"
 #include "NumericText.h"
 
-#include <cctype>
 
 namespace xb::detail {
 
@@ -13,7 +13,7 @@ public:
   explicit Lexer(std::string_view text) : text_(text) {}
 
   void blanks() {
-    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
   }
   bool done() {
     blanks();
@@ -31,15 +31,15 @@ public:
     blanks();
     std::string w;
     while (at_ < text_.size() &&
-           (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
-      w += static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++])));
+           (isAlnum(text_[at_]) || text_[at_] == '_'))
+      w += toUpper(text_[at_++]);
     return w;
   }
   int number() {
     blanks();
     int n = 0;
     bool any = false;
-    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) && n < 10000) {
+    while (at_ < text_.size() && isDigit(text_[at_]) && n < 10000) {
       n = n * 10 + (text_[at_++] - '0');
       any = true;
     }
@@ -54,7 +54,7 @@ private:
 const FieldDef* findField(const std::vector<FieldDef>& fields, const std::string& upperName) {
   for (const auto& f : fields) {
     std::string n;
-    for (char c : f.name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : f.name) n += toUpper(c);
     if (n == upperName) return &f;
   }
   return nullptr;

@@ -1,13 +1,14 @@
 // The public functions: argument checks and the handles; the work is in Table.
 #include "xbase.h"
 
+#include "Ascii.h"
 #include "Engine.h"
 #include "IndexFile.h"
 #include "NumericText.h"
 #include "Table.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -20,7 +21,7 @@ namespace {
 
 std::string upper(std::string_view s) {
   std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : u) c = toUpper(c);
   return u;
 }
 
@@ -31,7 +32,7 @@ std::string indexPathFor(const std::string& dbfPath) {
   const auto dot = dbfPath.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return dbfPath + ".BXI";
   const std::string ext = dbfPath.substr(dot + 1);
-  const bool lower = !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  const bool lower = !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return isLower(c); });
   return dbfPath.substr(0, dot) + (lower ? ".bxi" : ".BXI");
 }
 
@@ -48,9 +49,9 @@ void forget(Table* table) {
 }
 
 bool validName(const std::string& name) {
-  if (name.empty() || name.size() > 10 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  if (name.empty() || name.size() > 10 || !isAlpha(name[0])) return false;
   return std::all_of(name.begin(), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+                     [](char c) { return isAlnum(c) || c == '_'; });
 }
 
 // Field assignment is allowed on the current record or a record being appended.
@@ -195,7 +196,7 @@ Table* d4create(Engine* engine, const std::string& path, const std::vector<Field
   for (const auto& f : fields) {
     FieldDef d;
     d.name = upper(f.name);
-    d.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
+    d.type = toUpper(f.type);
     d.length = f.length;
     d.decimals = f.decimals;
     const bool ok = validName(d.name) &&
