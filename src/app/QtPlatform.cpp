@@ -62,6 +62,8 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(toQt(icon), caption, shown, toQt(buttons), QApplication::activeWindow());
+  // Error texts are not markup, whatever characters they hold.
+  box.setTextFormat(Qt::PlainText);
   switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
