@@ -91,14 +91,19 @@ class TestArchiveRefusals : public QObject {
     QByteArray zero = whole;
     for (int i = 0; i < 8; ++i) zero[p + i] = 0;
     QTest::newRow("length zero") << zero;
-    // A digest that matches bytes which are no archive, or a cut-off archive
-    // whose first entries are whole.
+    // A digest that matches bytes which are no archive, or an archive cut off
+    // inside its last file, after whole entries a one-pass reader would write.
     QTest::newRow("not an archive") << withTrailer(QByteArray(4096, 'q'));
-    QTest::newRow("cut-off archive") << withTrailer(payload.left(p - 30));
     QList<TarEntry> big = goodEntries();
-    big.append({"IMAGES/BIG.BMP", TarEntry::File, QByteArray(300000, 'b'), {}});
-    const QByteArray bigTar = kit::makeTar(big, bsxarc::Compression::Xz);
-    QTest::newRow("cut-off xz archive") << withTrailer(bigTar.left(bigTar.size() - 40));
+    QByteArray noise(300000, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    big.append({"IMAGES/NOISE.BMP", TarEntry::File, noise, {}});
+    for (auto c : {bsxarc::Compression::Gzip, bsxarc::Compression::Xz}) {
+      const QByteArray tar = kit::makeTar(big, c);
+      QTest::addRow("cut-off %s archive", c == bsxarc::Compression::Gzip ? "gzip" : "xz")
+          << withTrailer(tar.left(tar.size() * 6 / 10));
+    }
   }
   void damaged() {
     QFETCH(QByteArray, tail);

@@ -149,6 +149,8 @@ class TestArchiveRoundTrip : public QObject {
     QVERIFY(kit::writeFile(app + "/bsxlib/GROUPHDR.DBF", "x"));
     QVERIFY(kit::writeFile(app + "/bsxlib/IMAGES/RTIMAGE.BMP", QByteArray(400000, 'y')));
     QVERIFY(QFile::remove(app + "/bsxlib/PICS/BEARD39.PIC"));
+    // A link where a file goes is replaced, not written through.
+    QVERIFY(QFile::remove(app + "/bsxlib/PICS/ZZTOP.PIC"));
     QVERIFY(QFile::link(app + "/bsxlib/GROUPHDR.BXI", app + "/bsxlib/PICS/ZZTOP.PIC"));
     kit::Run r = kit::runExtractor(app, {"-o", "-d"});
     QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
