@@ -1,0 +1,159 @@
+// The redraw of the picture: template plus seven items with the AND overlay,
+// against a plain copy of the template (the floor). Items come from the
+// standard library when it has been built, else synthetic 1-bit items of the
+// standard library's typical sizes.
+//   bench_compose --benchmark_repetitions=5
+#include "FakePlatform.h"
+#include "FixtureApp.h"
+
+#include "app/BSXModule.h"
+#include "compose/ComposeGlobals.h"
+#include "compose/CompositionState.h"
+#include "compose/LibraryFile.h"
+#include "compose/Redraw.h"
+#include "compose/frmBSXMain.h"
+#include "library/ItemKey.h"
+#include "library/xbase/xbase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+struct Scene {
+  QImage background;
+  std::array<QImage, 7> holders;
+  CurrentItems items{};
+  QString source;
+};
+
+QString trimmed(xb::Field* field) { return QString::fromLatin1(xb::f4str(field)).trimmed(); }
+
+// Item 0 of every group of the standard library; false when it is not there.
+bool loadStandardLibrary(Scene& scene) {
+  const QString lib = QStringLiteral(BSX_STDLIB_DIR);
+  if (!QFileInfo::exists(lib + QStringLiteral("GROUPDTL.DBF"))) return false;
+  xb::Engine* engine = xb::d4init();
+  if (!engine) return false;
+  bool ok = true;
+  xb::Table* dtl = xb::d4open(engine, (lib + QStringLiteral("GROUPDTL.DBF")).toStdString());
+  xb::Table* ctl = xb::d4open(engine, (lib + QStringLiteral("CTLFILE.DBF")).toStdString());
+  try {
+    if (!dtl || !ctl || xb::d4top(ctl) != xb::r4success) throw 0;
+    scene.background =
+        compose::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(ctl, "RT_IMAGE")));
+    xb::d4tagSelect(dtl, xb::d4tag(dtl, "GD_KEY"));
+    for (int g = 0; g < 7; ++g) {
+      if (xb::d4seek(dtl, library::itemKey(g, 0)) != xb::r4success) throw 0;
+      scene.items[static_cast<size_t>(g)] = {0, short(xb::f4int(xb::d4field(dtl, "X"))),
+                                             short(xb::f4int(xb::d4field(dtl, "Y"))),
+                                             short(xb::f4int(xb::d4field(dtl, "W"))),
+                                             short(xb::f4int(xb::d4field(dtl, "H")))};
+      scene.holders[static_cast<size_t>(g)] =
+          compose::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
+    }
+    scene.source = QStringLiteral("standard library ") + lib;
+  } catch (...) {
+    ok = false;
+  }
+  xb::code4close(engine);
+  xb::d4initUndo(engine);
+  return ok;
+}
+
+// Sizes and places like the standard library's hair, eyes, nose, mouth, ears, eyebrows and beard.
+void syntheticScene(Scene& scene) {
+  scene.background = QImage(405, 388, QImage::Format_RGB32);
+  scene.background.fill(Qt::white);
+  {
+    QPainter p(&scene.background);
+    p.setPen(QPen(Qt::black, 5));
+    p.drawEllipse(QPoint(202, 200), 118, 148);
+  }
+  const QRect places[7] = {{60, 0, 285, 150}, {112, 152, 180, 70}, {167, 178, 70, 77}, {137, 272, 130, 58},
+                           {40, 150, 325, 120}, {115, 118, 175, 34}, {80, 250, 245, 138}};
+  for (int g = 0; g < 7; ++g) {
+    const QRect r = places[g];
+    QImage drawn(r.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    p.setPen(QPen(Qt::black, 4));
+    p.drawEllipse(drawn.rect().adjusted(4, 4, -4, -4));
+    p.end();
+    scene.holders[static_cast<size_t>(g)] =
+        drawn.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither).convertToFormat(QImage::Format_RGB32);
+    scene.items[static_cast<size_t>(g)] = {0, short(r.x()), short(r.y()), short(r.width()), short(r.height())};
+  }
+  scene.source = QStringLiteral("synthetic items");
+}
+
+const Scene& scene() {
+  static const Scene s = [] {
+    Scene made;
+    if (!loadStandardLibrary(made)) syntheticScene(made);
+    return made;
+  }();
+  return s;
+}
+
+void BM_TemplateCopy(benchmark::State& state) {
+  const Scene& s = scene();
+  QImage picture = s.background.copy();
+  for (auto _ : state) {
+    std::memcpy(picture.bits(), s.background.constBits(), static_cast<size_t>(s.background.sizeInBytes()));
+    benchmark::DoNotOptimize(picture.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(s.source.toStdString());
+}
+BENCHMARK(BM_TemplateCopy);
+
+void BM_RedrawSevenItems(benchmark::State& state) {
+  const Scene& s = scene();
+  QImage picture;
+  for (auto _ : state) {
+    compose::clearToBackground(picture, s.background, 0xFFFFFFFF);
+    compose::drawCurrentItems(picture, s.items, s.holders);
+    benchmark::DoNotOptimize(picture.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(s.source.toStdString());
+}
+BENCHMARK(BM_RedrawSevenItems);
+
+// The whole procedure on the real window (fixture library, seven items).
+void BM_subRedrawWindow(benchmark::State& state) {
+  FakePlatform fake;
+  FixtureOptions options;
+  options.itemCounts = {3, 2, 1, 1, 5, 2, 1};
+  FixtureApp app(options);
+  if (!app.ok()) {
+    state.SkipWithError("fixture library failed");
+    return;
+  }
+  frmBSXMain* form = frmBSXMain::loadMainWindow();
+  for (int g = 0; g < 7; ++g) Globals::subLoadItem(g, 0, true, false);
+  for (auto _ : state) {
+    Globals::subRedraw();
+    benchmark::ClobberMemory();
+  }
+  delete form;
+}
+BENCHMARK(BM_subRedrawWindow);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
