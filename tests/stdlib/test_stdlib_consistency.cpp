@@ -26,9 +26,10 @@ constexpr int TemplateWidth = 405;
 constexpr int TemplateHeight = 388;
 
 // Pixels an item's black may deliberately reach past each template edge
-// (left, top, right, bottom), by group. None does so far.
+// (left, top, right, bottom), by group: a beard may run off the bottom edge
+// as the neck does, by no more than an item image's blank margin.
 constexpr int Overhang[7][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
-                                {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+                                {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 3}};
 
 const LibraryContents& contents() {
   static const LibraryContents built = [] {
