@@ -2,7 +2,7 @@
 // against a plain copy of the template (the floor). Items come from the
 // standard library when it has been built, else synthetic 1-bit items of the
 // standard library's typical sizes.
-//   bench_compose --benchmark_repetitions=5
+//   bench_compose --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
@@ -37,7 +37,9 @@ QString trimmed(xb::Field* field) { return QString::fromLatin1(xb::f4str(field))
 
 // Item 0 of every group of the standard library; false when it is not there.
 bool loadStandardLibrary(Scene& scene) {
-  const QString lib = QStringLiteral(BSX_STDLIB_DIR);
+  // BSX_STDLIB names another built library folder (ending in "/").
+  const QString lib = qEnvironmentVariableIsSet("BSX_STDLIB") ? qEnvironmentVariable("BSX_STDLIB")
+                                                                : QStringLiteral(BSX_STDLIB_DIR);
   if (!QFileInfo::exists(lib + QStringLiteral("GROUPDTL.DBF"))) return false;
   xb::Engine* engine = xb::d4init();
   if (!engine) return false;

@@ -10,6 +10,7 @@
 #include "compose/PaintState.h"
 #include "compose/PictureBox.h"
 #include "library/EngineCheck.h"
+#include "present/ArtworkCheck.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -162,7 +163,7 @@ void frmBSXMain::loadArtwork() {
 
   const QImage pointerImage = load("POINTER.PNG");
   const QCursor pointer = pointerImage.isNull() ? QCursor(Qt::PointingHandCursor)
-                                                : QCursor(QPixmap::fromImage(pointerImage), 0, 0);
+                                                : QCursor(QPixmap::fromImage(pointerImage), kPointerHotSpotX, kPointerHotSpotY);
   for (PictureBox* button : picOptionButton) button->setCursor(pointer);
   picPaintButton->setCursor(pointer);
 
