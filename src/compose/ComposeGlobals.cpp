@@ -104,12 +104,20 @@ QString fncSetImageName(const QString& fileName) {
 void subRedraw() {
   guard("Globals.subRedraw()", [] {
     frmBSXMain& form = mainWindow();
+    // The ink rectangles of each holder's image, made again whenever the image changes.
+    static std::array<qint64, schema::GroupCount> inkKeys{};
+    static std::array<std::vector<QRect>, schema::GroupCount> inks;
     std::array<QImage, schema::GroupCount> holders;
-    for (int group = 0; group < schema::GroupCount; ++group)
-      holders[static_cast<size_t>(group)] = form.picCurrPics[static_cast<size_t>(group)]->picture();
+    for (size_t group = 0; group < holders.size(); ++group) {
+      holders[group] = form.picCurrPics[group]->picture();
+      if (inkKeys[group] != holders[group].cacheKey() || holders[group].isNull()) {
+        inks[group] = compose::inkRects(holders[group]);
+        inkKeys[group] = holders[group].cacheKey();
+      }
+    }
     PictureBox* window = form.picImageWindow;
     window->cls();
-    compose::drawCurrentItems(window->image(), composition().currentItems, holders);
+    compose::drawCurrentItems(window->image(), composition().currentItems, holders, inks);
     window->refresh();
   });
 }
