@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 class Platform {
@@ -37,6 +38,10 @@ class Platform {
   // Colour dialog; nullopt when cancelled.
   virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
   virtual void setClipboardImage(const QImage& image) = 0;
+  // The printer prints go to; printer set-up changes it for the next print.
+  virtual QPrinter& printer() = 0;
+  // The printer dialog on printer(); false when cancelled.
+  virtual bool printerSetup(QWidget* parent) = 0;
 
   // Starts a separate process without waiting for it; false when it cannot start.
   virtual bool startDetached(const QString& program, const QStringList& arguments,

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -49,6 +51,10 @@ Platform::Answer safeAnswer(Platform::Buttons buttons) {
 }
 
 }  // namespace
+
+QtPlatform::QtPlatform(bool messagesToStderr) : messagesToStderr_(messagesToStderr) {}
+
+QtPlatform::~QtPlatform() = default;
 
 Platform::Answer QtPlatform::messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) {
   if (messagesToStderr_) {
@@ -97,6 +103,17 @@ std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& ini
 
 void QtPlatform::setClipboardImage(const QImage& image) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+QPrinter& QtPlatform::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+bool QtPlatform::printerSetup(QWidget* parent) {
+  QPrintDialog dialog(&printer(), parent);
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtPlatform::startDetached(const QString& program, const QStringList& arguments,

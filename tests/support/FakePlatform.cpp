@@ -1,5 +1,7 @@
 #include "FakePlatform.h"
 
+#include <QPrinter>
+
 FakePlatform::FakePlatform() { setPlatform(this); }
 
 FakePlatform::~FakePlatform() { setPlatform(nullptr); }
@@ -24,6 +26,26 @@ std::optional<QColor> FakePlatform::chooseColor(QWidget*, const QColor&) {
 }
 
 void FakePlatform::setClipboardImage(const QImage& image) { clipboard = image; }
+
+QPrinter& FakePlatform::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+bool FakePlatform::printerSetup(QWidget*) {
+  ++printerSetupCalls;
+  const std::optional<PrinterChoice> choice = printerSetupAnswers.isEmpty() ? std::nullopt : printerSetupAnswers.dequeue();
+  if (!choice) return false;
+  usePdfPrinter(choice->pdfFile, choice->resolution);
+  return true;
+}
+
+void FakePlatform::usePdfPrinter(const QString& pdfFile, int resolution) {
+  QPrinter& p = printer();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(pdfFile);
+  p.setResolution(resolution);
+}
 
 bool FakePlatform::startDetached(const QString& program, const QStringList& arguments,
                                  const QString& workingDirectory) {

@@ -7,6 +7,13 @@
 #include <QList>
 #include <QQueue>
 #include <functional>
+#include <memory>
+
+// What the printer dialog's user chose: a PDF file at a resolution.
+struct PrinterChoice {
+  QString pdfFile;
+  int resolution = 300;
+};
 
 struct ShownMessage {
   QString text;
@@ -27,6 +34,11 @@ class FakePlatform : public Platform {
   std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void setClipboardImage(const QImage& image) override;
+  // A QPrinter with no printer and no output file until usePdfPrinter() or an
+  // accepted printer dialog gives it a PDF file and a resolution.
+  QPrinter& printer() override;
+  bool printerSetup(QWidget* parent) override;
+  void usePdfPrinter(const QString& pdfFile, int resolution);
   bool startDetached(const QString& program, const QStringList& arguments,
                      const QString& workingDirectory) override;
   void processEvents() override;
@@ -43,6 +55,8 @@ class FakePlatform : public Platform {
   QQueue<Answer> answers;
   QQueue<std::optional<QString>> fileAnswers;
   QQueue<std::optional<QColor>> colorAnswers;
+  QQueue<std::optional<PrinterChoice>> printerSetupAnswers;  // empty or nullopt: cancelled
+  int printerSetupCalls = 0;
   bool startSucceeds = true;
   std::function<void(const QString& program, const QStringList& arguments, const QString& workingDirectory)> onStart;
   std::function<void()> onProcessEvents;
@@ -53,4 +67,5 @@ class FakePlatform : public Platform {
 
  private:
   Platform* previous_ = nullptr;
+  std::unique_ptr<QPrinter> printer_;
 };
