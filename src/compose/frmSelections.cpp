@@ -1,0 +1,359 @@
+#include "compose/frmSelections.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "app/Globals.h"
+#include "compose/ComposeGlobals.h"
+#include "compose/CompositionState.h"
+#include "compose/LibraryFile.h"
+#include "compose/frmBSXMain.h"
+#include "compose/frmSelectionsSlot.h"
+#include "library/EngineCheck.h"
+#include "paint/Repaint.h"
+#include "present/ArtworkCheck.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+frmBSXMain& mainWindow() {
+  frmBSXMain* form = frmBSXMain::instance();
+  if (!form) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  return *form;
+}
+
+short toShort(int value) {
+  if (value < -32768 || value > 32767) raiseError(6, QStringLiteral("Overflow"));
+  return static_cast<short>(value);
+}
+
+QCursor slotPointer() {
+  const QString data = BSXModule::folders().data;
+  if (!data.isEmpty()) {
+    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
+    if (QFileInfo(path).isFile()) {
+      const QImage image(path);
+      if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+    }
+  }
+  return QCursor(Qt::PointingHandCursor);
+}
+
+}  // namespace
+
+frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmSelections"));
+  // A fixed dialog border without a control box: the buttons are the only way out.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(QStringLiteral("Select Image..."));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFixedSize(Layout::Client);
+  buildControls();
+  connectEvents();
+}
+
+frmSelections::~frmSelections() = default;
+
+void frmSelections::buildControls() {
+  const QCursor pointer = slotPointer();
+  for (int s = 0; s < SlotCount; ++s) {
+    auto* slot = new frmSelectionsSlot(this);
+    slot->setObjectName(QStringLiteral("picSelection%1").arg(s));
+    slot->setGeometry(Layout::Slots[static_cast<size_t>(s)]);
+    slot->setCursor(pointer);
+    picSelection[static_cast<size_t>(s)] = slot;
+  }
+
+  vsbScrollBar = new QScrollBar(Qt::Vertical, this);
+  vsbScrollBar->setObjectName(QStringLiteral("vsbScrollBar"));
+  vsbScrollBar->setGeometry(Layout::ScrollBar);
+  vsbScrollBar->setFocusPolicy(Qt::StrongFocus);
+  vsbScrollBar->setRange(0, 0);
+
+  btnSelect = new QPushButton(QStringLiteral("&Select"), this);
+  btnSelect->setObjectName(QStringLiteral("btnSelect"));
+  btnSelect->setGeometry(Layout::Select);
+  btnSelect->setDefault(true);
+
+  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel->setGeometry(Layout::Cancel);
+
+  setTabOrder(vsbScrollBar, btnSelect);
+  setTabOrder(btnSelect, btnCancel);
+}
+
+void frmSelections::connectEvents() {
+  for (int s = 0; s < SlotCount; ++s)
+    connect(picSelection[static_cast<size_t>(s)], &frmSelectionsSlot::clicked, this,
+            [this, s] { picSelection_Click(s); });
+  connect(btnSelect, &QPushButton::clicked, this, &frmSelections::btnSelect_Click);
+  connect(btnCancel, &QPushButton::clicked, this, &frmSelections::btnCancel_Click);
+  // A drag reports each position as it goes and the release once more, like
+  // a scroll bar's Scroll and Change events.
+  connect(vsbScrollBar, &QScrollBar::valueChanged, this, [this] {
+    if (vsbScrollBar->isSliderDown())
+      vsbScrollBar_Scroll();
+    else
+      vsbScrollBar_Change();
+  });
+  connect(vsbScrollBar, &QScrollBar::sliderReleased, this, &frmSelections::vsbScrollBar_Change);
+}
+
+void frmSelections::showModal(frmBSXMain& owner) {
+  QPointer<frmSelections> window = load(owner);
+  if (window) window->exec();
+}
+
+frmSelections* frmSelections::load(frmBSXMain& owner) {
+  auto* window = new frmSelections(&owner);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->Form_Load();
+  return window;
+}
+
+// ---- load, activation, unload ---------------------------------------------------
+
+void frmSelections::Form_Load() {
+  guard("frmSelections.Form_Load()", [&] {
+    Globals::subCenterForm(this);
+    subSetSelFrames();
+    subLoadPics();
+    subSetVars();
+    firstActivation_ = true;
+  });
+}
+
+void frmSelections::Form_Activate() {
+  guard("frmSelections.Form_Activate()", [&] {
+    if (!firstActivation_) return;
+    subHilite(0);
+    firstActivation_ = false;
+  });
+}
+
+void frmSelections::Form_Unload() {
+  guard("frmSelections.Form_Unload()", [&] {
+    unloaded_ = true;
+    // Element 0 belongs to the window's layout; the rest were made for this group.
+    if (picItems_.size() > 1) picItems_.resize(1);
+  });
+}
+
+bool frmSelections::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return QDialog::event(event);
+}
+
+void frmSelections::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  vsbScrollBar->setFocus();
+  // A window that never becomes active (no window manager) still shows its highlight.
+  Form_Activate();
+}
+
+void frmSelections::keyPressEvent(QKeyEvent* event) {
+  // Escape is not a way out of this window.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmSelections::closeEvent(QCloseEvent* event) {
+  // Closed from outside (the window system): as Cancel, so the cache goes too.
+  if (!unloaded_) Form_Unload();
+  event->accept();
+}
+
+void frmSelections::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  frameSet_.paint(painter);
+}
+
+// ---- closing actions ------------------------------------------------------------------
+
+void frmSelections::closeWindow() {
+  Form_Unload();
+  done(QDialog::Accepted);
+}
+
+void frmSelections::takeItem(int item) {
+  Globals::subLoadItem(composition().currentGroup, item, true, true);
+  closeWindow();
+  Globals::subRedraw();
+  Globals::subRepaint();
+}
+
+void frmSelections::picSelection_Click(int index) {
+  guard("frmSelections.picSelection_Click()", [&] {
+    if (unloaded_) return;
+    if (index < 0 || index >= SlotCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+    takeItem(toShort(index - highlightSlot_ + vsbScrollBar->value()));
+  });
+}
+
+void frmSelections::btnSelect_Click() {
+  guard("frmSelections.btnSelect_Click()", [&] {
+    if (unloaded_) return;
+    takeItem(toShort(vsbScrollBar->value()));
+  });
+}
+
+void frmSelections::btnCancel_Click() {
+  guard("frmSelections.btnCancel_Click()", [&] {
+    if (unloaded_) return;
+    closeWindow();
+  });
+}
+
+void frmSelections::vsbScrollBar_Change() {
+  guard("frmSelections.vsbScrollBar_Change()", [&] { subDoScroll(); });
+}
+
+void frmSelections::vsbScrollBar_Scroll() { subDoScroll(); }
+
+// ---- the cache and the column ---------------------------------------------------------
+
+void frmSelections::subLoadPics() {
+  guard("frmSelections.subLoadPics()", [&] {
+    cacheCount_ = 0;
+    picItems_.resize(1);
+    picItems_[0] = QImage();
+    const int group = composition().currentGroup;
+    xb::Table* table = library::requireTable(BSXModule::groupDtl());
+    xb::Field* picName = library::field(table, "PIC_NAME");
+    library::selectTag(table, "GROUP_KEY");
+    const QString folder = BSXModule::folders().pics;
+
+    int rc = library::check(table, xb::d4seekDouble(table, group));
+    while (rc == xb::r4success) {
+      // A name from the table is a file inside PICS; anything else is refused as missing.
+      const QImage picture = compose::loadLibraryBitmap(folder, library::trimmedStr(picName));
+      picItems_[static_cast<size_t>(cacheCount_)] = picture;
+      if (cacheCount_ < SlotCount) {
+        picSelection[static_cast<size_t>(cacheCount_)]->setPicture(picture);
+        // Paint only: a click let through here could open a second window on the same walk.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
+      cacheCount_ = toShort(cacheCount_ + 1);
+      picItems_.emplace_back();
+      rc = library::check(table, xb::d4seekNextDouble(table, group));
+    }
+  });
+}
+
+void frmSelections::subSetVars() {
+  guard("frmSelections.subSetVars()", [&] {
+    const int n = mainWindow().groupTables().fncGetItemCount(composition().currentGroup);
+    // Setting the bar up is not a scroll step.
+    const QSignalBlocker blocker(vsbScrollBar);
+    highlightSlot_ = 0;
+    vsbScrollBar->setMinimum(0);
+    vsbScrollBar->setMaximum(std::max(0, n - 1));
+    vsbScrollBar->setValue(0);
+    vsbScrollBar->setSingleStep(1);
+    if (n > SlotCount) {
+      vsbScrollBar->setPageStep(SlotCount);
+      topItem_ = 0;
+      bottomItem_ = 3;
+    } else {
+      vsbScrollBar->setPageStep(std::max(n, 1));
+      topItem_ = 0;
+      bottomItem_ = toShort(n - 1);
+    }
+    lastScrollValue_ = 0;
+  });
+}
+
+void frmSelections::subDoScroll() {
+  guard("frmSelections.subDoScroll()", [&] {
+    const int v = vsbScrollBar->value();
+    const int p = lastScrollValue_;
+    const int minimum = vsbScrollBar->minimum();
+    const int maximum = vsbScrollBar->maximum();
+    if (topItem_ <= v && v <= bottomItem_) {
+      subHilite(v - p);
+    } else if (v - p <= 0) {
+      if (v - 3 < minimum) {
+        topItem_ = toShort(minimum);
+        bottomItem_ = toShort(minimum + 3);
+        subFillListBox();
+        subHilite(v - highlightSlot_);
+      } else {
+        topItem_ = toShort(v - highlightSlot_);
+        bottomItem_ = toShort(topItem_ + 3);
+        subFillListBox();
+        subHilite(0);
+      }
+    } else {
+      if (maximum < v + 3) {
+        topItem_ = toShort(maximum - 3);
+        bottomItem_ = toShort(maximum);
+        subFillListBox();
+        subHilite(v - maximum - highlightSlot_ + 3);
+      } else {
+        topItem_ = toShort(v - highlightSlot_);
+        bottomItem_ = toShort(topItem_ + 3);
+        subFillListBox();
+        subHilite(0);
+      }
+    }
+    lastScrollValue_ = toShort(v);
+  });
+}
+
+void frmSelections::subFillListBox() {
+  guard("frmSelections.subFillListBox()", [&] {
+    for (int s = 0; s < SlotCount; ++s) {
+      const int item = topItem_ + s;
+      // Items whose picture did not load (or that are past the end) show blank.
+      const bool cached = item >= 0 && item < cacheCount_ && static_cast<size_t>(item) < picItems_.size();
+      picSelection[static_cast<size_t>(s)]->setPicture(cached ? picItems_[static_cast<size_t>(item)] : QImage());
+    }
+  });
+}
+
+void frmSelections::subHilite(int delta) {
+  guard("frmSelections.subHilite()", [&] {
+    if (delta != 0) {
+      if (highlightSlot_ >= 0 && highlightSlot_ < SlotCount)
+        picSelection[static_cast<size_t>(highlightSlot_)]->repaintSlot();
+      highlightSlot_ = toShort(highlightSlot_ + delta);
+    }
+    if (highlightSlot_ < 0 || highlightSlot_ >= SlotCount)
+      raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+    picSelection[static_cast<size_t>(highlightSlot_)]->drawHighlight();
+  });
+}
+
+void frmSelections::subSetSelFrames() {
+  guard("frmSelections.subSetSelFrames()", [&] {
+    const QRect slot = picSelection[0]->geometry();
+    const int w = FrameStep;
+    const int h = slot.height();
+    const QRect inner(slot.left() - w, slot.top() - w, slot.width() + 2 * w, 4 * h + 2);
+    const QRect middle(slot.left() - 2 * w, slot.top() - 2 * w, slot.width() + 4 * w, 4 * h + 6);
+    const QRect outer(slot.left() - 3 * w, slot.top() - 3 * w, slot.width() + 6 * w, 4 * h + 10);
+    frameSet_ = FrameSet::fromOutlines(inner, middle, outer, FrameStep, FrameBorderGrowth);
+    update();
+  });
+}

@@ -1,0 +1,108 @@
+// The selection window ("Select Image..."): the current group's item pictures
+// in a column of four slots with a scroll bar beside it and a dotted blue
+// highlight. A slot click takes the item shown there; Select takes the
+// highlighted one; Cancel only closes. A thin shell: the event procedures
+// below are what the controls call, and tests call them too.
+#pragma once
+
+#include "compose/FrameSet.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <vector>
+
+class frmBSXMain;
+class frmSelectionsSlot;
+class QPushButton;
+class QScrollBar;
+
+class frmSelections : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int SlotCount = 4;
+  static constexpr int FrameStep = 2;
+  static constexpr int FrameBorderGrowth = 3;
+
+  // Places of the controls, pixels of the client area.
+  struct Layout {
+    static constexpr QSize Client{208, 336};
+    static constexpr std::array<QRect, SlotCount> Slots{
+        {{29, 28, 71, 71}, {29, 98, 71, 71}, {29, 168, 71, 71}, {29, 238, 71, 71}}};
+    static constexpr QRect ScrollBar{108, 19, 15, 297};
+    static constexpr QRect Select{144, 24, 49, 25};
+    static constexpr QRect Cancel{142, 64, 51, 23};
+  };
+
+  explicit frmSelections(QWidget* parent = nullptr);
+  ~frmSelections() override;
+
+  // Loads the window for the current group and shows it modally; returns when
+  // it has closed.
+  static void showModal(frmBSXMain& owner);
+  // Creates and loads the window over owner, not yet shown; it deletes itself
+  // when it closes. Show it with open() to keep the caller running.
+  static frmSelections* load(frmBSXMain& owner);
+
+  // ---- event procedures ---------------------------------------------------
+  void Form_Load();
+  void Form_Activate();
+  void Form_Unload();
+  void picSelection_Click(int index);
+  void btnSelect_Click();
+  void btnCancel_Click();
+  void vsbScrollBar_Change();
+  void vsbScrollBar_Scroll();
+
+  // ---- procedures -----------------------------------------------------------
+  void subLoadPics();
+  void subSetVars();
+  void subDoScroll();
+  void subFillListBox();
+  void subHilite(int delta);
+  void subSetSelFrames();
+
+  // ---- state ------------------------------------------------------------------
+  short highlightSlot() const { return highlightSlot_; }
+  short topItem() const { return topItem_; }
+  short bottomItem() const { return bottomItem_; }
+  short lastScrollValue() const { return lastScrollValue_; }
+  short cacheCount() const { return cacheCount_; }
+  bool firstActivation() const { return firstActivation_; }
+  // The thumbnail cache: element k holds item k's picture; the last one is empty.
+  const std::vector<QImage>& picItems() const { return picItems_; }
+  const FrameSet& frameSet() const { return frameSet_; }
+
+  // ---- controls -----------------------------------------------------------------
+  std::array<frmSelectionsSlot*, SlotCount> picSelection{};
+  QScrollBar* vsbScrollBar = nullptr;
+  QPushButton* btnSelect = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void buildControls();
+  void connectEvents();
+  // The end of a slot click or Select: the item into the composition, close,
+  // redraw, repaint.
+  void takeItem(int item);
+  void closeWindow();
+
+  std::vector<QImage> picItems_{QImage()};
+  FrameSet frameSet_;
+  short highlightSlot_ = 0;
+  short topItem_ = 0;
+  short bottomItem_ = 0;
+  short lastScrollValue_ = 0;
+  short cacheCount_ = 0;
+  bool firstActivation_ = false;
+  bool unloaded_ = false;
+};

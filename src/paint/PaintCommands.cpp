@@ -1,0 +1,76 @@
+#include "paint/PaintCommands.h"
+
+#include "app/ErrorReport.h"
+#include "app/Platform.h"
+#include "compose/ColorRef.h"
+#include "compose/CompositionState.h"
+#include "compose/MainWindowHooks.h"
+#include "compose/frmBSXMain.h"
+#include "compose/frmSelections.h"
+#include "paint/FloodFill.h"
+
+namespace paint {
+
+ClickResult paintClick(QImage& image, PaintState& state, QPoint at) {
+  if (state.pointCount >= PaintState::MaxPoints) return ClickResult::Full;
+  // A negative count (a damaged picture file) must not index before the list.
+  if (state.pointCount < 0) state.pointCount = 0;
+  if (!image.valid(at)) return ClickResult::Outside;
+
+  const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()];
+  const quint32 clicked = colorref::fromQRgb(pixel);
+  const quint32 paint = state.paintColor & 0x00FFFFFF;
+  if (clicked == paint) return ClickResult::SameColour;
+
+  PaintPoint& point = state.points[static_cast<size_t>(state.pointCount)];
+  point.x = static_cast<short>(at.x());
+  point.y = static_cast<short>(at.y());
+  point.paintColor = paint;
+  point.surfaceColor = clicked;
+  // The region is the clicked pixel's exact value, so the fill matches what was read.
+  raster::floodFillSurface(image, at, pixel, colorref::toQRgb(paint));
+  return ClickResult::Painted;
+}
+
+void picPaintButton_Click(frmBSXMain& form) {
+  guard("frmBSXMain.picPaintButton_Click()", [&] {
+    if (composition().isDemoRunning()) {
+      form.subStopDemo();
+      return;
+    }
+    PaintState& state = paintState();
+    const std::optional<QColor> chosen = platform().chooseColor(&form, colorref::toQColor(state.paintColor));
+    if (chosen && chosen->isValid()) state.paintColor = colorref::fromQColor(*chosen);
+  });
+}
+
+void picImageWindow_MouseDown(frmBSXMain& form, int x, int y) {
+  guard("frmBSXMain.picImageWindow_MouseDown()", [&] {
+    if (composition().isDemoRunning()) {
+      form.subStopDemo();
+      return;
+    }
+    PaintState& state = paintState();
+    switch (paintClick(form.pictureImage(), state, QPoint(x, y))) {
+      case ClickResult::Full:
+        platform().messageBox(FullText, FullTitle, Platform::Buttons::Ok, Platform::Icon::None);
+        return;
+      case ClickResult::SameColour:
+      case ClickResult::Outside:
+        return;
+      case ClickResult::Painted:
+        form.refreshPicture();
+        ++state.pointCount;
+        return;
+    }
+  });
+}
+
+}  // namespace paint
+
+void installPaintCommands() {
+  MainWindowHooks& hooks = mainWindowHooks();
+  hooks.picPaintButton_Click = &paint::picPaintButton_Click;
+  hooks.picImageWindow_MouseDown = &paint::picImageWindow_MouseDown;
+  hooks.showSelections = [](frmBSXMain& form) { frmSelections::showModal(form); };
+}

@@ -1,0 +1,45 @@
+// Painting the composed picture: the paint button chooses the colour, a click
+// on the picture floods the region under it and records a paint point. The
+// image work is pure (an image and the paint state); the procedures wrap it
+// around the loaded main window.
+#pragma once
+
+#include "compose/PaintState.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+class frmBSXMain;
+
+namespace paint {
+
+inline const QString FullText = QStringLiteral(
+    "The maximum number of paint points have been used. No more colors can be used on this picture.");
+inline const QString FullTitle = QStringLiteral("Warning...");
+
+enum class ClickResult {
+  Painted,     // a point was recorded and its region filled
+  SameColour,  // the pixel already has the paint colour
+  Full,        // every paint point is in use
+  Outside,     // the position is not on the picture
+};
+
+// Steps of the paint click that touch the image and the list: refuse when the
+// list is full, compare the clicked pixel with the paint colour, record the
+// point, fill. image is RGB32. The count is raised last.
+ClickResult paintClick(QImage& image, PaintState& state, QPoint at);
+
+// The colour choice: the dialog starts from the current paint colour; a
+// cancel keeps it ("frmBSXMain.picPaintButton_Click()").
+void picPaintButton_Click(frmBSXMain& form);
+
+// The paint click at a picture-window pixel; any mouse button paints
+// ("frmBSXMain.picImageWindow_MouseDown()").
+void picImageWindow_MouseDown(frmBSXMain& form, int x, int y);
+
+}  // namespace paint
+
+// Installs the paint button, the paint click and the selection window into
+// the main window's hooks. Called once at start-up.
+void installPaintCommands();

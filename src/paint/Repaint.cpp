@@ -1,0 +1,45 @@
+#include "paint/Repaint.h"
+
+#include "app/ErrorReport.h"
+#include "compose/ColorRef.h"
+#include "compose/frmBSXMain.h"
+#include "paint/FloodFill.h"
+
+#include <algorithm>
+
+namespace paint {
+
+int replayPoints(QImage& image, std::span<const PaintPoint> points) {
+  int applied = 0;
+  for (const PaintPoint& point : points) {
+    const QPoint at(point.x, point.y);
+    if (!image.valid(at)) continue;
+    const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()];
+    if (colorref::fromQRgb(pixel) != (point.surfaceColor & 0x00FFFFFF)) continue;
+    raster::floodFillSurface(image, at, pixel, colorref::toQRgb(point.paintColor));
+    ++applied;
+  }
+  return applied;
+}
+
+std::span<const PaintPoint> validPoints(const PaintState& state) {
+  const int count = std::clamp<int>(state.pointCount, 0, PaintState::MaxPoints);
+  return std::span<const PaintPoint>(state.points.data(), static_cast<size_t>(count));
+}
+
+}  // namespace paint
+
+namespace Globals {
+
+void subRepaint() {
+  guard("Globals.subRepaint()", [] {
+    const std::span<const PaintPoint> points = paint::validPoints(paintState());
+    if (points.empty()) return;
+    frmBSXMain* form = frmBSXMain::instance();
+    if (!form) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
+    paint::replayPoints(form->pictureImage(), points);
+    form->refreshPicture();
+  });
+}
+
+}  // namespace Globals
