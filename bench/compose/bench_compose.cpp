@@ -19,10 +19,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,13 +35,16 @@ struct Scene {
   QString source;
 };
 
+// BSX_STDLIB names another built library folder (ending in "/").
+QString libraryFolder() {
+  return qEnvironmentVariableIsSet("BSX_STDLIB") ? qEnvironmentVariable("BSX_STDLIB") : QStringLiteral(BSX_STDLIB_DIR);
+}
+
 QString trimmed(xb::Field* field) { return QString::fromLatin1(xb::f4str(field)).trimmed(); }
 
 // Item 0 of every group of the standard library; false when it is not there.
 bool loadStandardLibrary(Scene& scene) {
-  // BSX_STDLIB names another built library folder (ending in "/").
-  const QString lib = qEnvironmentVariableIsSet("BSX_STDLIB") ? qEnvironmentVariable("BSX_STDLIB")
-                                                                : QStringLiteral(BSX_STDLIB_DIR);
+  const QString lib = libraryFolder();
   if (!QFileInfo::exists(lib + QStringLiteral("GROUPDTL.DBF"))) return false;
   xb::Engine* engine = xb::d4init();
   if (!engine) return false;
@@ -156,15 +161,49 @@ void BM_RedrawSevenItemsInk(benchmark::State& state) {
 // Arguments: rows per band, widest white gap (the defaults of inkRects first).
 BENCHMARK(BM_RedrawSevenItemsInk)->Args({16, 8})->Args({8, 8})->Args({24, 24})->Args({48, 64});
 
-// The whole procedure on the real window (fixture library, seven items).
+bool copyFolder(const QString& from, const QString& to) {
+  if (!QDir().mkpath(to)) return false;
+  const QDir source(from);
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+  }
+  return true;
+}
+
+// The whole procedure on the real window with item 0 of every group: the
+// standard library (copied, so the run cannot touch it), else the fixture.
 void BM_subRedrawWindow(benchmark::State& state) {
   FakePlatform fake;
-  FixtureOptions options;
-  options.itemCounts = {3, 2, 1, 1, 5, 2, 1};
-  FixtureApp app(options);
-  if (!app.ok()) {
-    state.SkipWithError("fixture library failed");
-    return;
+  const QString stdlib = libraryFolder();
+  std::unique_ptr<FixtureApp> fixture;
+  QTemporaryDir app;
+  const QString previous = QDir::currentPath();
+  if (QFileInfo::exists(stdlib + QStringLiteral("GROUPDTL.DBF"))) {
+    QFile ini(app.path() + QStringLiteral("/BSX.INI"));
+    if (!copyFolder(stdlib, app.path() + QStringLiteral("/BSXLIB")) || !ini.open(QIODevice::WriteOnly) ||
+        !QDir().mkpath(app.path() + QStringLiteral("/PICTURES"))) {
+      state.SkipWithError("cannot lay out the application folder");
+      return;
+    }
+    ini.write("[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\n");
+    ini.close();
+    QDir::setCurrent(app.path());
+    if (!BSXModule::startUp()) {
+      QDir::setCurrent(previous);
+      state.SkipWithError("start-up failed on the standard library");
+      return;
+    }
+    state.SetLabel("standard library");
+  } else {
+    FixtureOptions options;
+    options.itemCounts = {3, 2, 1, 1, 5, 2, 1};
+    fixture = std::make_unique<FixtureApp>(options);
+    if (!fixture->ok()) {
+      state.SkipWithError("fixture library failed");
+      return;
+    }
+    state.SetLabel("fixture library");
   }
   frmBSXMain* form = frmBSXMain::loadMainWindow();
   for (int g = 0; g < 7; ++g) Globals::subLoadItem(g, 0, true, false);
@@ -173,6 +212,10 @@ void BM_subRedrawWindow(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   delete form;
+  if (!fixture) {
+    BSXModule::subCloseDBMS();
+    QDir::setCurrent(previous);
+  }
 }
 BENCHMARK(BM_subRedrawWindow);
 

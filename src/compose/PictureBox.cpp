@@ -98,7 +98,9 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-  const bool inside = pressedInside_ && rect().contains(event->position().toPoint());
+  // A click is the left button pressed and released over the box.
+  const bool inside =
+      pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressedInside_ = false;
   event->accept();
   if (inside) emit clicked();

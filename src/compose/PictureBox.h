@@ -42,7 +42,7 @@ class PictureBox : public QWidget {
  signals:
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
   void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
-  void clicked();
+  void clicked();  // left button pressed and released over the box
 
  protected:
   void paintEvent(QPaintEvent* event) override;

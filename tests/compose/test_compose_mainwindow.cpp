@@ -13,6 +13,7 @@
 #include "library/EngineCheck.h"
 #include "library/ItemKey.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -121,6 +122,7 @@ class ComposeMainWindowTest : public QObject {
   void imageNames_data();
   void imageNames();
   void exitClosesTables();
+  void redrawWithoutWindowReported();
 };
 
 void ComposeMainWindowTest::loadGivesBareTemplate() {
@@ -335,6 +337,15 @@ void ComposeMainWindowTest::emptyGroupAttention() {
   QCOMPARE(s.fake.messages[1].text, EmptyGroupText);
   QCOMPARE(s.fake.messages[1].caption, QStringLiteral("Attention"));
   QCOMPARE(composition().currentGroup, short(3));
+
+  // And by its shortcut, Shift+F4.
+  composition().currentGroup = 0;
+  QApplication::setActiveWindow(s.form);
+  QVERIFY(QTest::qWaitForWindowActive(s.form));
+  QTest::keyClick(s.form, Qt::Key_F4, Qt::ShiftModifier);
+  QCOMPARE(s.fake.messages.size(), 3);
+  QCOMPARE(s.fake.messages[2].caption, QStringLiteral("Attention"));
+  QCOMPARE(composition().currentGroup, short(3));
   QCOMPARE(opened, 0);
 }
 
@@ -395,6 +406,7 @@ void ComposeMainWindowTest::unsafeNamesRefused_data() {
   QTest::newRow("image backslash") << "IMAGE_NAME" << "..\\OUT.BMP";
   QTest::newRow("image slash") << "IMAGE_NAME" << "/tmp/OUT.BMP";
   QTest::newRow("image dot dot") << "IMAGE_NAME" << "..";
+  QTest::newRow("image missing") << "IMAGE_NAME" << "NOFILE.BMP";
   QTest::newRow("picture up a folder") << "PIC_NAME" << "../OUT.BMP";
   QTest::newRow("picture subfolder") << "PIC_NAME" << "X\\OUT.BMP";
 }
@@ -490,6 +502,18 @@ void ComposeMainWindowTest::exitClosesTables() {
   QVERIFY(!BSXModule::groupDtl());
   QVERIFY(!BSXModule::engine());
   QTRY_VERIFY(s.form.isNull());
+}
+
+void ComposeMainWindowTest::redrawWithoutWindowReported() {
+  Session s;
+  QVERIFY(s.app.ok());
+  delete s.form.data();
+  Globals::subRedraw();
+  Globals::subSetButtonPic(0);
+  QCOMPARE(s.fake.messages.size(), 2);
+  QVERIFY(s.fake.messages[0].text.startsWith(
+      QStringLiteral("An unexpected error occurred in subroutine Globals.subRedraw().")));
+  QVERIFY(s.fake.messages[1].text.contains(QStringLiteral("Globals.subSetButtonPic()")));
 }
 
 QTEST_MAIN(ComposeMainWindowTest)
