@@ -1,0 +1,132 @@
+#include "files/FileCommands.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "app/Globals.h"
+#include "compose/MainWindowHooks.h"
+#include "compose/frmBSXMain.h"
+#include "files/PictureFiles.h"
+#include "files/frmPrtBanner.h"
+
+#include <QFileInfo>
+
+namespace files {
+
+namespace {
+
+QString g_lastChosen;
+
+// The dialog's answer with the default extension; nullopt when cancelled.
+// Where the extension made a name the dialog did not see, the replace
+// question the dialog would have asked is asked here.
+std::optional<QString> chooseSaveName(frmBSXMain& form) {
+  for (;;) {
+    const std::optional<QString> chosen = platform().saveFileName(&form, saveDialog());
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    const QString path = withDefaultExtension(*chosen, DefaultExtension);
+    if (path == *chosen || !QFileInfo::exists(path)) return path;
+    const QString question = QFileInfo(path).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?");
+    if (platform().messageBox(question, SaveTitle, Platform::Buttons::YesNo, Platform::Icon::Warning) ==
+        Platform::Answer::Yes)
+      return path;
+  }
+}
+
+std::optional<QString> chooseOpenName(frmBSXMain& form) {
+  const std::optional<QString> chosen = platform().openFileName(&form, openDialog());
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  // A name typed without its extension means the picture file of that name.
+  if (QFileInfo::exists(*chosen)) return *chosen;
+  return withDefaultExtension(*chosen, DefaultExtension);
+}
+
+}  // namespace
+
+QString qtFilter(const QString& fileTypes) {
+  const QStringList parts = fileTypes.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt takes the patterns from the last parentheses of the description.
+    filters << (description.endsWith(QLatin1Char(')')) ? description
+                                                       : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+QString withDefaultExtension(const QString& path, const QString& extension) {
+  if (QFileInfo(path).fileName().contains(QLatin1Char('.'))) return path;
+  return path + QLatin1Char('.') + extension;
+}
+
+bool isBitmapName(const QString& path) { return path.right(3).compare(QStringLiteral("BMP"), Qt::CaseInsensitive) == 0; }
+
+Platform::FileDialog openDialog() {
+  return {OpenTitle, BSXModule::folders().pictures, Globals::fncGetFileName(g_lastChosen), qtFilter(FileTypes)};
+}
+
+Platform::FileDialog saveDialog() { return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(FileTypes)}; }
+
+const QString& lastChosenPath() { return g_lastChosen; }
+
+void setLastChosenPath(const QString& path) { g_lastChosen = path; }
+
+void FILENEW_Click(frmBSXMain& form) {
+  guard("frmBSXMain.FILENEW_Click()", [&] {
+    form.InitCurrItems();
+    form.subInitColorVars();
+    form.subLoadRunTimeTemplate();
+    form.subInitButtonPics();
+  });
+}
+
+void FILEOPEN_Click(frmBSXMain& form) {
+  guard("frmBSXMain.FILEOPEN_Click()", [&] {
+    const std::optional<QString> path = chooseOpenName(form);
+    if (!path) return;
+    g_lastChosen = *path;
+    if (fncLoadBSNFile(form, *path)) form.subSetPictureName(Globals::fncGetFileName(*path));
+  });
+}
+
+void FILESAVE_Click(frmBSXMain& form) {
+  guard("frmBSXMain.FILESAVE_Click()", [&] {
+    const std::optional<QString> path = chooseSaveName(form);
+    if (!path) return;
+    g_lastChosen = *path;
+    if (isBitmapName(*path))
+      subSaveBMPFile(form, *path);
+    else
+      subSaveBSNFile(form, *path);
+  });
+}
+
+void FILEPRINT_Click(frmBSXMain& form) {
+  guard("frmBSXMain.FILEPRINT_Click()", [&] {
+    frmPrtBanner banner(&form.pictureImage(), &form);
+    banner.Form_Load();
+    banner.exec();
+  });
+}
+
+void FILEPRINTSETUP_Click(frmBSXMain& form) {
+  // A cancelled dialog ends the command; the printer keeps its settings.
+  guard("frmBSXMain.FILEPRINTSETUP_Click()", [&] { platform().printerSetup(&form); });
+}
+
+void EDITCOPY_Click(frmBSXMain& form) {
+  guard("frmBSXMain.EDITCOPY_Click()", [&] { platform().setClipboardImage(form.pictureImage().copy()); });
+}
+
+}  // namespace files
+
+void installFileCommands() {
+  MainWindowHooks& hooks = mainWindowHooks();
+  hooks.FILENEW_Click = &files::FILENEW_Click;
+  hooks.FILEOPEN_Click = &files::FILEOPEN_Click;
+  hooks.FILESAVE_Click = &files::FILESAVE_Click;
+  hooks.FILEPRINT_Click = &files::FILEPRINT_Click;
+  hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
+  hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
+}

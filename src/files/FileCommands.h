@@ -1,0 +1,48 @@
+// The main window's File and Edit commands: New, Open, Save, Print, Print
+// Setup and Copy, with the file dialogs' settings. installFileCommands() puts
+// them into the main window's hooks.
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QString>
+
+class frmBSXMain;
+
+namespace files {
+
+// The file-type text both dialogs offer, and the same as a Qt filter.
+inline const QString FileTypes =
+    QStringLiteral("Bumblesnoot Pictures (*.bsn)|*.bsn|Bitmap Pictures (*.bmp)|*.bmp|All Files (*.*)|*.*");
+QString qtFilter(const QString& fileTypes);
+
+inline const QString DefaultExtension = QStringLiteral("bsn");
+inline const QString OpenTitle = QStringLiteral("Load Picture");
+inline const QString SaveTitle = QStringLiteral("Save Picture");
+
+// path with "." + extension added when its file name has no extension.
+QString withDefaultExtension(const QString& path, const QString& extension);
+
+// True when the last three characters of path are "BMP" in any case.
+bool isBitmapName(const QString& path);
+
+// The dialogs' settings; Open proposes the name last chosen in either dialog.
+Platform::FileDialog openDialog();
+Platform::FileDialog saveDialog();
+
+// The path last chosen in either dialog (empty at start).
+const QString& lastChosenPath();
+void setLastChosenPath(const QString& path);
+
+void FILENEW_Click(frmBSXMain& form);
+void FILEOPEN_Click(frmBSXMain& form);
+void FILESAVE_Click(frmBSXMain& form);
+void FILEPRINT_Click(frmBSXMain& form);
+void FILEPRINTSETUP_Click(frmBSXMain& form);
+void EDITCOPY_Click(frmBSXMain& form);
+
+}  // namespace files
+
+// Installs New, Open, Save, Print, Print Setup and Copy into the main window's
+// hooks. Called once at start-up.
+void installFileCommands();

@@ -1,0 +1,125 @@
+#include "files/PictureFiles.h"
+
+#include "app/ErrorReport.h"
+#include "app/Platform.h"
+#include "compose/ComposeGlobals.h"
+#include "compose/CompositionState.h"
+#include "compose/PaintState.h"
+#include "compose/frmBSXMain.h"
+#include "paint/Repaint.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace files {
+
+namespace {
+
+constexpr int PathNotFound = 76;
+
+[[noreturn]] void raiseAccess() { raiseError(err::PathFileAccess, QStringLiteral("Path/File access error")); }
+
+[[noreturn]] void raiseIo() { raiseError(err::FileIo, QStringLiteral("Device I/O error")); }
+
+// The bytes of the file at path, at most limit of them.
+QByteArray readFileStart(const QString& path, qint64 limit) {
+  QFile file(path);
+  if (!file.exists()) {
+    // The open of a missing name fails quietly; it is the first read that fails.
+    raiseError(err::BadFileName, QStringLiteral("Bad file name or number"));
+  }
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) raiseAccess();
+  const QByteArray bytes = file.read(limit);
+  if (file.error() != QFileDevice::NoError) raiseIo();
+  return bytes;
+}
+
+void showMessage(const QString& text) {
+  platform().messageBox(text, ProgramTitle, Platform::Buttons::Ok, Platform::Icon::None);
+}
+
+void applyPicture(frmBSXMain& form, const bsn::Picture& picture) {
+  form.subInitButtonPics();
+  form.InitCurrItems();
+  form.subInitColorVars();
+  for (int group = 0; group < schema::GroupCount; ++group) {
+    const qint16 item = picture.items[static_cast<size_t>(group)];
+    if (item >= 0) Globals::subLoadItem(group, item, true, true);
+  }
+  PaintState& paint = paintState();
+  std::copy(picture.points.cbegin(), picture.points.cend(), paint.points.begin());
+  paint.pointCount = static_cast<short>(picture.points.size());
+  Globals::subRedraw();
+  if (paint.pointCount > 0) Globals::subRepaint();
+}
+
+}  // namespace
+
+bsn::Picture currentPicture() {
+  bsn::Picture picture;
+  for (int group = 0; group < schema::GroupCount; ++group)
+    picture.items[static_cast<size_t>(group)] = composition().currentItems[static_cast<size_t>(group)].item;
+  const PaintState& paint = paintState();
+  const int count = std::clamp<int>(paint.pointCount, 0, PaintState::MaxPoints);
+  picture.points = QList<PaintPoint>(paint.points.cbegin(), paint.points.cbegin() + count);
+  return picture;
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+  const QFileInfo target(path);
+  if (target.isDir()) raiseAccess();
+  if (!target.absoluteDir().exists()) raiseError(PathNotFound, QStringLiteral("Path not found"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) raiseAccess();
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    raiseIo();
+  }
+  if (!file.commit()) raiseAccess();
+}
+
+QByteArray bitmapBytes(const QImage& image) {
+  if (image.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  // Qt writes RGB32 images as 24-bit bitmaps.
+  QImageWriter writer(&buffer, "bmp");
+  if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) raiseIo();
+  return bytes;
+}
+
+void subSaveBSNFile(frmBSXMain&, const QString& path) {
+  guard("frmBSXMain.subSaveBSNFile()", [&] {
+    writeWholeFile(path, bsn::encode(currentPicture()));
+    showMessage(PictureSavedText);
+  });
+}
+
+short fncLoadBSNFile(frmBSXMain& form, const QString& path) {
+  return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
+    // One byte more than the largest file, so a longer file shows as too long.
+    const bsn::Decoded decoded = bsn::decode(readFileStart(path, bsn::MaxSize + 1));
+    if (!decoded.picture) {
+      showMessage(NotBsnText);
+      return 0;
+    }
+    applyPicture(form, *decoded.picture);
+    return -1;
+  });
+}
+
+void subSaveBMPFile(frmBSXMain& form, const QString& path) {
+  guard("frmBSXMain.subSaveBMPFile()", [&] {
+    writeWholeFile(path, bitmapBytes(form.pictureImage()));
+    showMessage(BitmapCreatedText);
+  });
+}
+
+}  // namespace files

@@ -1,0 +1,47 @@
+// Saving and loading the picture: the BSN file of the current items and paint
+// points, and the bitmap of the picture as shown. Files are written beside
+// their target and put in its place only when complete, so a failed save
+// leaves the old file whole; a file is checked whole before it changes the
+// picture.
+#pragma once
+
+#include "files/BsnFormat.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class frmBSXMain;
+
+namespace files {
+
+inline const QString PictureSavedText = QStringLiteral("Picture Saved");
+inline const QString BitmapCreatedText = QStringLiteral("Bitmap File Created");
+inline const QString NotBsnText = QStringLiteral("This file was not saved in \".BSN\" format.");
+inline const QString ProgramTitle = QStringLiteral("Bumblesnoot");
+
+// The current items and paint points as a picture file holds them.
+bsn::Picture currentPicture();
+
+// Writes bytes to path, replacing any file there only once all are written.
+// Throws BsxError; the file at path is then as it was.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The 24-bit Windows bitmap of image, at its size.
+QByteArray bitmapBytes(const QImage& image);
+
+// Writes the current picture to path and shows "Picture Saved"
+// ("frmBSXMain.subSaveBSNFile()").
+void subSaveBSNFile(frmBSXMain& form, const QString& path);
+
+// Reads the picture in path and makes it the current picture: buttons, items
+// and paint reset, the file's items loaded, the picture redrawn and its paint
+// replayed. -1 when loaded; 0 when refused or failed, the picture unchanged
+// ("frmBSXMain.fncLoadBSNFile()").
+short fncLoadBSNFile(frmBSXMain& form, const QString& path);
+
+// Writes the picture as shown to path as a bitmap and shows "Bitmap File
+// Created" ("frmBSXMain.subSaveBMPFile()").
+void subSaveBMPFile(frmBSXMain& form, const QString& path);
+
+}  // namespace files
