@@ -39,7 +39,11 @@ class frmBSXMain::Surface : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    paintFrameSets(painter, form_->frameSets(), palette().color(QPalette::WindowText));
+    // The first set's border is black; the others take the system's window-text
+    // colour (black in the standard scheme), as the window was designed.
+    const auto& sets = form_->frameSets();
+    sets[0].paint(painter, Qt::black);
+    paintFrameSets(painter, std::span(sets).subspan(1), palette().color(QPalette::WindowText));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     form_->Form_MouseMove();
