@@ -76,7 +76,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
   if (target.isDir()) raiseAccess();
   if (!target.absoluteDir().exists()) raiseError(PathNotFound, QStringLiteral("Path not found"));
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) raiseAccess();
+  // Unbuffered: a buffered short write is lost in the flush and the cut file
+  // would still be committed.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) raiseAccess();
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     raiseIo();
