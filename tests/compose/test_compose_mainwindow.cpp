@@ -136,6 +136,9 @@ void ComposeMainWindowTest::loadGivesBareTemplate() {
   QCOMPARE(s.form->picImageWindow->geometry(), QRect(120, 19, 405, 388));
   QCOMPARE(s.form->centralWidget()->size(), QSize(642, 442));
   QCOMPARE(s.form->fldMsgLine->geometry().bottom(), 441);
+  QVERIFY(!(s.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QCOMPARE(s.form->minimumSize(), s.form->maximumSize());
+  QCOMPARE(s.form->centralWidget()->y(), s.form->menuBar()->height());
   // Buttons: item 0's picture, or the logo for the empty group 3.
   for (int g = 0; g < 7; ++g) {
     if (g == 3)
