@@ -1,25 +1,17 @@
-// The program's first window. A plain stand-in until the main window exists.
+// The program's first window: the main window, with the commands of the other
+// parts plugged into it first.
 #include "app/BSXModule.h"
 
-#include "app/Globals.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "compose/frmBSXMain.h"
+#include "files/FileCommands.h"
+#include "paint/PaintCommands.h"
 
 namespace BSXModule {
 
 void subShowFirstWindow() {
-  auto* window = new QWidget;
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QStringLiteral("Bumblesnoot"));
-  auto* layout = new QVBoxLayout(window);
-  layout->addWidget(new QLabel(QStringLiteral("Bumblesnoot"), window));
-  window->resize(405, 388);
-  // Closing the first window is the end of the program: the tables close with it.
-  QObject::connect(window, &QObject::destroyed, [] { subCloseDBMS(); });
-  Globals::subCenterForm(window);
-  window->show();
+  installPaintCommands();
+  installFileCommands();
+  frmBSXMain::showMainWindow();
 }
 
 }  // namespace BSXModule
