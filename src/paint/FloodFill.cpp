@@ -1,26 +1,42 @@
 #include "paint/FloodFill.h"
 
+#include <algorithm>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raster {
 
 namespace {
 
-struct Seed {
-  int x;
+// A run of filled pixels on row y between xl and xr whose neighbours on row
+// y + dy are still to be looked at.
+struct Segment {
   int y;
+  int xl;
+  int xr;
+  int dy;
 };
 
-// Pushes one seed for each run of surface pixels in row y between left and right.
-void pushRuns(const QImage& image, int y, int left, int right, QRgb surface, std::vector<Seed>& stack) {
-  const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-  int x = left;
-  while (x <= right) {
-    while (x <= right && row[x] != surface) ++x;
-    if (x > right) break;
-    stack.push_back({x, y});
-    while (x <= right && row[x] == surface) ++x;
+// Fills the run of surface pixels from row[x] rightwards (at most limit
+// pixels) and returns its length. Large regions are mostly long runs: four
+// pixels are compared and written at a time.
+inline int fillRun(QRgb* row, int x, int limit, QRgb surface, QRgb fill) {
+  int n = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(surface));
+  const __m128i paint = _mm_set1_epi32(static_cast<int>(fill));
+  for (; n + 4 <= limit; n += 4) {
+    auto* at = reinterpret_cast<__m128i*>(row + x + n);
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(at), wanted));
+    if (same != 0xFFFF) break;
+    _mm_storeu_si128(at, paint);
   }
+#endif
+  for (; n < limit && row[x + n] == surface; ++n) row[x + n] = fill;
+  return n;
 }
 
 }  // namespace
@@ -32,26 +48,47 @@ qsizetype floodFillSurface(QImage& image, QPoint start, QRgb surface, QRgb fill)
 
   const int width = image.width();
   const int height = image.height();
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+
+  // Kept between calls so a small fill costs no allocation.
+  thread_local std::vector<Segment> stack;
+  stack.clear();
+  auto push = [&](int y, int xl, int xr, int dy) {
+    const int next = y + dy;
+    if (next >= 0 && next < height) stack.push_back({y, xl, xr, dy});
+  };
+
+  // Each run is explored only towards the rows it has not come from, plus the
+  // parts that stick out beyond its parent run, so rows are not scanned twice.
+  push(start.y(), start.x(), start.x(), 1);
+  push(start.y() + 1, start.x(), start.x(), -1);
   qsizetype filled = 0;
-  std::vector<Seed> stack;
-  stack.reserve(64);
-  stack.push_back({start.x(), start.y()});
 
   while (!stack.empty()) {
-    const Seed seed = stack.back();
+    const Segment s = stack.back();
     stack.pop_back();
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(seed.y));
-    if (row[seed.x] != surface) continue;  // filled since it was pushed
+    const int y = s.y + s.dy;
+    QRgb* const row = rowAt(y);
 
-    int left = seed.x;
-    while (left > 0 && row[left - 1] == surface) --left;
-    int right = seed.x;
-    while (right + 1 < width && row[right + 1] == surface) ++right;
-    for (int x = left; x <= right; ++x) row[x] = fill;
-    filled += right - left + 1;
+    int x = s.xl;
+    while (x <= s.xr) {
+      if (row[x] != surface) {
+        ++x;
+        continue;
+      }
+      int left = x;
+      if (x == s.xl)
+        while (left > 0 && row[left - 1] == surface) row[--left] = fill;
+      const int right = x + fillRun(row, x, width - x, surface, fill) - 1;
+      filled += right - left + 1;
 
-    if (seed.y > 0) pushRuns(image, seed.y - 1, left, right, surface, stack);
-    if (seed.y + 1 < height) pushRuns(image, seed.y + 1, left, right, surface, stack);
+      push(y, left, right, s.dy);
+      if (left < s.xl) push(y, left, s.xl - 1, -s.dy);
+      if (right > s.xr) push(y, s.xr + 1, right, -s.dy);
+      x = right + 2;  // right + 1 is not the surface
+    }
   }
   return filled;
 }

@@ -78,6 +78,16 @@ class TestFloodFill : public QObject {
     QTest::newRow("start on a line") << ring << QPoint(10, 10);
     QTest::newRow("one-pixel image") << blank(1, 1) << QPoint(0, 0);
     QTest::newRow("start outside the image") << ring << QPoint(40, 5);
+    // Teeth force the fill to turn back into rows it came from.
+    QImage comb = blank(63, 40);
+    for (int x = 2; x < 63; x += 3)
+      for (int y = 0; y < 35; ++y) comb.setPixel(x, y, Black);
+    QTest::newRow("comb, start in a gap") << comb << QPoint(0, 0);
+    QTest::newRow("comb, start below the teeth") << comb << QPoint(31, 38);
+    QImage upright = comb.mirrored(false, true);
+    QTest::newRow("comb upside down") << upright << QPoint(60, 39);
+    QTest::newRow("picture-size noise near the threshold") << noise(405, 388, 3, 38) << QPoint(200, 190);
+    QTest::newRow("picture-size noise, start at the edge") << noise(405, 388, 5, 30) << QPoint(404, 387);
   }
   void matchesReference() {
     QFETCH(QImage, image);
