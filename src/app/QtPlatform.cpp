@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -113,6 +115,9 @@ QPrinter& QtPlatform::printer() {
 bool QtPlatform::printerSetup(QWidget* parent) {
   QPrintDialog dialog(&printer(), parent);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  // The dialog only chooses; printing comes later from the Print command.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   return dialog.exec() == QDialog::Accepted;
 }
 
