@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace raster {
+
+namespace {
+
+// Four pixels at a time: the compiler does not vectorise this loop at -O2.
+void andRow(quint32* __restrict out, const quint32* __restrict in, int width) {
+  int x = 0;
+#ifdef __SSE2__
+  for (; x + 4 <= width; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(a, b));
+  }
+#endif
+  for (; x < width; ++x) out[x] &= in[x];
+}
+
+}  // namespace
 
 QImage toRgb32(const QImage& image) {
   if (image.format() == QImage::Format_RGB32) return image;
@@ -29,7 +50,7 @@ void andOverlay(QImage& target, const QImage& source, QPoint destination, QRect 
   for (int row = 0; row < s.height(); ++row) {
     const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(s.top() + row)) + s.left();
     auto* out = reinterpret_cast<quint32*>(target.scanLine(d.y() + row)) + d.x();
-    for (int x = 0; x < width; ++x) out[x] &= in[x];
+    andRow(out, in, width);
   }
 }
 
