@@ -304,6 +304,8 @@ class FilesCommandsTest : public QObject {
     s.open(s.pictures() + QStringLiteral("gone.bsn"));
     QCOMPARE(s.fake.messages.size(), 1);
     QVERIFY(reported(s.fake, QStringLiteral("frmBSXMain.fncLoadBSNFile()")));
+    // The open of a missing name passes; the read from the unopened file fails.
+    QVERIFY(s.fake.messages[0].text.contains(QStringLiteral("Error Code:  52\rError Text: Bad file name or number")));
     QVERIFY(Snapshot::of(s) == before);
   }
 
