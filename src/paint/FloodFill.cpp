@@ -1,6 +1,5 @@
 #include "paint/FloodFill.h"
 
-#include <algorithm>
 #include <vector>
 
 #if defined(__SSE2__)
