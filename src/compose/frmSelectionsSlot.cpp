@@ -68,12 +68,13 @@ void frmSelectionsSlot::paintEvent(QPaintEvent*) {
 }
 
 void frmSelectionsSlot::mousePressEvent(QMouseEvent* event) {
-  pressedInside_ = true;
+  // A click is the left button's, as everywhere else in the window.
+  pressedInside_ = event->button() == Qt::LeftButton;
   event->accept();
 }
 
 void frmSelectionsSlot::mouseReleaseEvent(QMouseEvent* event) {
-  const bool inside = pressedInside_ && rect().contains(event->position().toPoint());
+  const bool inside = pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressedInside_ = false;
   event->accept();
   if (inside) emit clicked();

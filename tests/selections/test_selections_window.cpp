@@ -332,13 +332,15 @@ void SelectionsWindowTest::selectTakesHighlighted() {
 }
 
 void SelectionsWindowTest::cancelChangesNothing_data() {
-  QTest::addColumn<bool>("alt");
-  QTest::newRow("button") << false;
-  QTest::newRow("Alt+C") << true;
+  QTest::addColumn<QString>("how");
+  QTest::newRow("button") << "button";
+  QTest::newRow("Alt+C") << "alt";
+  QTest::newRow("closed by the window system") << "close";
+  QTest::newRow("right click on a slot, then the button") << "right";
 }
 
 void SelectionsWindowTest::cancelChangesNothing() {
-  QFETCH(bool, alt);
+  QFETCH(QString, how);
   Session s;
   QVERIFY(s.app.ok());
   Globals::subLoadItem(4, 1, true, true);
@@ -351,11 +353,19 @@ void SelectionsWindowTest::cancelChangesNothing() {
   QPointer<frmSelections> w = openFor(s, 4);
   QVERIFY(activate(s, w));
   press(w->vsbScrollBar, "D D D");
-  if (alt)
+  if (how == "alt") {
     QTest::keyClick(w->vsbScrollBar, Qt::Key_C, Qt::AltModifier);
-  else
+  } else if (how == "close") {
+    w->close();
+  } else {
+    if (how == "right") {
+      QTest::mouseClick(w->picSelection[1], Qt::RightButton);
+      QVERIFY(w->isVisible());
+    }
     QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+  }
   QTRY_VERIFY(!w || !w->isVisible());
+  if (w) QCOMPARE(w->picItems().size(), size_t(1));
   QVERIFY(snapshot(s) == before);
   QCOMPARE(paintState().points, paint.points);
   QCOMPARE(paintState().pointCount, paint.pointCount);
