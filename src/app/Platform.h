@@ -25,6 +25,8 @@ class Platform {
     QString directory;  // folder the dialog opens in
     QString fileName;   // proposed name
     QString filter;     // Qt filter text, e.g. "Pictures (*.bsn);;Bitmaps (*.bmp)"
+    QString defaultSuffix;  // added to a name typed without an extension
+    bool mustExist = true;  // open: only an existing file can be chosen
   };
 
   virtual ~Platform() = default;

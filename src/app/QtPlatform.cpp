@@ -81,20 +81,26 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   return Answer::Ok;
 }
 
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* parent, const Platform::FileDialog& dialog, bool save) {
+  QFileDialog box(parent, dialog.caption, dialog.directory, dialog.filter);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(save || !dialog.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!dialog.defaultSuffix.isEmpty()) box.setDefaultSuffix(dialog.defaultSuffix);
+  if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  return box.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 std::optional<QString> QtPlatform::openFileName(QWidget* parent, const FileDialog& dialog) {
-  QString dir = dialog.directory;
-  if (!dialog.fileName.isEmpty()) dir = dir.isEmpty() ? dialog.fileName : dir + QLatin1Char('/') + dialog.fileName;
-  const QString name = QFileDialog::getOpenFileName(parent, dialog.caption, dir, dialog.filter);
-  if (name.isEmpty()) return std::nullopt;
-  return name;
+  return runFileDialog(parent, dialog, false);
 }
 
 std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialog& dialog) {
-  QString dir = dialog.directory;
-  if (!dialog.fileName.isEmpty()) dir = dir.isEmpty() ? dialog.fileName : dir + QLatin1Char('/') + dialog.fileName;
-  const QString name = QFileDialog::getSaveFileName(parent, dialog.caption, dir, dialog.filter);
-  if (name.isEmpty()) return std::nullopt;
-  return name;
+  return runFileDialog(parent, dialog, true);
 }
 
 std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& initial) {

@@ -62,11 +62,15 @@ QString withDefaultExtension(const QString& path, const QString& extension) {
 
 bool isBitmapName(const QString& path) { return path.right(3).compare(QStringLiteral("BMP"), Qt::CaseInsensitive) == 0; }
 
+// Open lets a name that does not exist through: opening it then reports the missing file.
 Platform::FileDialog openDialog() {
-  return {OpenTitle, BSXModule::folders().pictures, Globals::fncGetFileName(g_lastChosen), qtFilter(FileTypes)};
+  return {OpenTitle, BSXModule::folders().pictures, Globals::fncGetFileName(g_lastChosen), qtFilter(FileTypes),
+          DefaultExtension, false};
 }
 
-Platform::FileDialog saveDialog() { return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(FileTypes)}; }
+Platform::FileDialog saveDialog() {
+  return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(FileTypes), DefaultExtension, false};
+}
 
 const QString& lastChosenPath() { return g_lastChosen; }
 
