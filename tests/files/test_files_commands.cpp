@@ -215,10 +215,13 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(first.directory, BSXModule::folders().pictures);
     QCOMPARE(first.fileName, QString());
     QCOMPARE(first.filter, filter);
+    QCOMPARE(first.defaultSuffix, QStringLiteral("bsn"));
+    QVERIFY(!first.mustExist);  // a missing name reaches the open and its message
     const auto& save = s.fake.fileDialogs[1];
     QCOMPARE(save.caption, QStringLiteral("Save Picture"));
     QCOMPARE(save.directory, BSXModule::folders().pictures);
     QCOMPARE(save.filter, filter);
+    QCOMPARE(save.defaultSuffix, QStringLiteral("bsn"));
     QCOMPARE(s.fake.fileDialogs[2].fileName, QStringLiteral("elsewhere.bsn"));
     QCOMPARE(s.fake.fileDialogs[3].fileName, QString());
   }
