@@ -1,6 +1,7 @@
 // The main window on a fixture library, driven through its real controls.
 #include "FakePlatform.h"
 #include "FixtureApp.h"
+#include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
 #include "app/ErrorReport.h"
@@ -27,21 +28,9 @@ namespace {
 
 const QString EmptyGroupText = QStringLiteral("This group does not have any items that can be selected.");
 
-QImage rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+using reference::rgb32;
 
-// The template with the given items ANDed in, computed pixel by pixel.
-QImage expectedPicture(const QList<QPair<int, int>>& groupItems) {
-  QImage out = rgb32(FixtureLibrary::templateImage(false));
-  for (const auto& [group, number] : groupItems) {
-    const FixtureItem it = FixtureLibrary::item(group, number);
-    const QImage image = rgb32(FixtureLibrary::itemImage(group, number));
-    for (int y = 0; y < it.h; ++y)
-      for (int x = 0; x < it.w; ++x)
-        if (out.valid(it.x + x, it.y + y))
-          out.setPixel(it.x + x, it.y + y, out.pixel(it.x + x, it.y + y) & image.pixel(x, y));
-  }
-  return out;
-}
+QImage expectedPicture(const QList<QPair<int, int>>& groupItems) { return reference::fixturePicture(groupItems); }
 
 int blackPixels(const QImage& image) {
   int n = 0;

@@ -6,6 +6,7 @@
 
 #include "FakePlatform.h"
 #include "FixtureApp.h"
+#include "ReferencePictures.h"
 
 #include "compose/CompositionState.h"
 #include "compose/MainWindowHooks.h"
@@ -15,7 +16,6 @@
 
 #include <QPointer>
 
-#include <queue>
 
 namespace painttest {
 
@@ -49,42 +49,9 @@ struct Session {
   QPointer<frmBSXMain> form;
 };
 
-inline QImage rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+using reference::rgb32;
 
-// Pixel-by-pixel breadth-first fill: slow and plainly right.
-inline QImage referenceFill(QImage image, QPoint start, QRgb fill) {
-  if (!image.valid(start)) return image;
-  const QRgb surface = image.pixel(start);
-  if (surface == fill) return image;
-  std::queue<QPoint> queue;
-  queue.push(start);
-  image.setPixel(start, fill);
-  while (!queue.empty()) {
-    const QPoint p = queue.front();
-    queue.pop();
-    for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-      const QPoint q = p + d;
-      if (image.valid(q) && image.pixel(q) == surface) {
-        image.setPixel(q, fill);
-        queue.push(q);
-      }
-    }
-  }
-  return image;
-}
-
-// The template with the given (group, item) images ANDed in.
-inline QImage expectedPicture(const QList<QPair<int, int>>& groupItems) {
-  QImage out = rgb32(FixtureLibrary::templateImage(false));
-  for (const auto& [group, number] : groupItems) {
-    const FixtureItem it = FixtureLibrary::item(group, number);
-    const QImage image = rgb32(FixtureLibrary::itemImage(group, number));
-    for (int y = 0; y < it.h; ++y)
-      for (int x = 0; x < it.w; ++x)
-        if (out.valid(it.x + x, it.y + y))
-          out.setPixel(it.x + x, it.y + y, out.pixel(it.x + x, it.y + y) & image.pixel(x, y));
-  }
-  return out;
-}
+inline QImage referenceFill(const QImage& image, QPoint start, QRgb fill) { return reference::fill(image, start, fill); }
+inline QImage expectedPicture(const QList<QPair<int, int>>& groupItems) { return reference::fixturePicture(groupItems); }
 
 }  // namespace painttest

@@ -1,9 +1,10 @@
+#include "ReferencePictures.h"
+
 #include "paint/FloodFill.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <queue>
 
 namespace {
 
@@ -11,24 +12,8 @@ constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Black = 0xFF000000;
 constexpr QRgb Red = 0xFFFF0000;
 
-// Reference: pixel-by-pixel breadth-first fill, obviously right and slow.
-QImage referenceFill(QImage image, QPoint start, QRgb surface, QRgb fill) {
-  if (surface == fill || !image.rect().contains(start) || image.pixel(start) != surface) return image;
-  std::queue<QPoint> queue;
-  queue.push(start);
-  image.setPixel(start, fill);
-  while (!queue.empty()) {
-    const QPoint p = queue.front();
-    queue.pop();
-    for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-      const QPoint q = p + d;
-      if (image.rect().contains(q) && image.pixel(q) == surface) {
-        image.setPixel(q, fill);
-        queue.push(q);
-      }
-    }
-  }
-  return image;
+QImage referenceFill(const QImage& image, QPoint start, QRgb surface, QRgb fill) {
+  return reference::fill(image, start, surface, fill);
 }
 
 QImage blank(int w, int h, QRgb colour = White) {
