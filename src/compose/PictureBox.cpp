@@ -74,20 +74,18 @@ void PictureBox::paintEvent(QPaintEvent*) {
   // No smoothing: at other screen scales pixels stay sharp.
   painter.drawImage(client.topLeft(), image_, QRect(QPoint(0, 0), client.size()));
   if (border_ == Border::Sunken3D) {
-    // The classic sunken edge: grey and white outside, black and light grey inside.
-    const QRect r = rect();
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-    painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
-    painter.setPen(Qt::white);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    painter.setPen(Qt::black);
-    painter.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-2, 1));
-    painter.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -2));
-    painter.setPen(QColor(192, 192, 192));
-    painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
-    painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+    // The classic sunken edge: grey and white outside, black and light grey
+    // inside. Filled one-pixel strips, not pen lines: a pen is centred on the
+    // pixel edge and lands half a pixel off at other screen scales.
+    const int w = width(), h = height();
+    painter.fillRect(QRect(0, 0, w - 1, 1), QColor(128, 128, 128));
+    painter.fillRect(QRect(0, 0, 1, h - 1), QColor(128, 128, 128));
+    painter.fillRect(QRect(0, h - 1, w, 1), Qt::white);
+    painter.fillRect(QRect(w - 1, 0, 1, h), Qt::white);
+    painter.fillRect(QRect(1, 1, w - 3, 1), Qt::black);
+    painter.fillRect(QRect(1, 1, 1, h - 3), Qt::black);
+    painter.fillRect(QRect(1, h - 2, w - 2, 1), QColor(192, 192, 192));
+    painter.fillRect(QRect(w - 2, 1, 1, h - 2), QColor(192, 192, 192));
   }
 }
 

@@ -54,6 +54,28 @@ class frmBSXMain::Surface : public QWidget {
   frmBSXMain* form_;
 };
 
+namespace {
+// The status line's single black border, drawn as filled one-pixel strips: a
+// frame line is thinner than a pixel and off by half a pixel at other screen
+// scales.
+class MsgLine : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    const QColor line = palette().color(QPalette::WindowText);
+    const int w = width(), h = height();
+    painter.fillRect(QRect(0, 0, w, 1), line);
+    painter.fillRect(QRect(0, h - 1, w, 1), line);
+    painter.fillRect(QRect(0, 1, 1, h - 2), line);
+    painter.fillRect(QRect(w - 1, 1, 1, h - 2), line);
+  }
+};
+}  // namespace
+
 frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
   if (!g_instance) g_instance = this;
   setObjectName(QStringLiteral("frmBSXMain"));
@@ -132,12 +154,11 @@ void frmBSXMain::buildControls() {
   picLogo->setAutoSize(true);
   picLogo->hide();
 
-  fldMsgLine = new QLabel(surface_);
+  fldMsgLine = new MsgLine(surface_);
   fldMsgLine->setObjectName(QStringLiteral("fldMsgLine"));
   fldMsgLine->setGeometry(Layout::MsgLine);
   fldMsgLine->setAlignment(Qt::AlignCenter);
-  fldMsgLine->setFrameShape(QFrame::Box);
-  fldMsgLine->setLineWidth(1);
+  fldMsgLine->setContentsMargins(1, 1, 1, 1);  // inside the border
   fldMsgLine->setAutoFillBackground(true);
   fldMsgLine->setMouseTracking(true);
   QPalette pal = fldMsgLine->palette();

@@ -100,6 +100,7 @@ class ComposeMainWindowTest : public QObject {
   void menuStates_data();
   void menuStates();
   void frameSetsOnScreen();
+  void doubleScaleSameLayout();
   void emptyGroupAttention();
   void groupWithItemsOpensSelection();
   void demoPressOnlyStops();
@@ -307,6 +308,29 @@ void ComposeMainWindowTest::frameSetsOnScreen() {
   for (const auto& [y, colour] : column) QCOMPARE(QColor(client.pixel(56, y)), colour);
   // The button's own first pixel is no frame colour.
   QVERIFY(QColor(client.pixel(21, 55)) != green);
+}
+
+// At a device pixel ratio of 2 every pixel of the client area becomes a sharp
+// 2 x 2 block of the same colour: nothing moves, nothing blurs.
+void ComposeMainWindowTest::doubleScaleSameLayout() {
+  Session s;
+  QVERIFY(s.app.ok());
+  QWidget* client = s.form->centralWidget();
+  QImage one(client->size(), QImage::Format_RGB32);
+  client->render(&one);
+  QImage two(client->size() * 2, QImage::Format_RGB32);
+  two.setDevicePixelRatio(2);
+  client->render(&two);
+  two.setDevicePixelRatio(1);
+  const QImage expected = one.scaled(one.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x)
+      if (two.pixel(x, y) != expected.pixel(x, y))
+        QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2): %3 instead of %4")
+                             .arg(x)
+                             .arg(y)
+                             .arg(two.pixel(x, y), 8, 16)
+                             .arg(expected.pixel(x, y), 8, 16)));
 }
 
 void ComposeMainWindowTest::emptyGroupAttention() {
