@@ -15,7 +15,8 @@ int replayPoints(QImage& image, std::span<const PaintPoint> points) {
     const QPoint at(point.x, point.y);
     if (!image.valid(at)) continue;
     const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()];
-    if (colorref::fromQRgb(pixel) != (point.surfaceColor & 0x00FFFFFF)) continue;
+    // Exactly as stored: a value no pixel reads back as never matches.
+    if (colorref::fromQRgb(pixel) != point.surfaceColor) continue;
     raster::floodFillSurface(image, at, pixel, colorref::toQRgb(point.paintColor));
     ++applied;
   }

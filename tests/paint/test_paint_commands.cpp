@@ -217,21 +217,25 @@ void PaintCommandsTest::replaySkipsCoveredPoints() {
 void PaintCommandsTest::replayOfDamagedList_data() {
   QTest::addColumn<short>("count");
   QTest::addColumn<QPoint>("at");
+  QTest::addColumn<quint32>("surface");
   QTest::addColumn<bool>("filled");
-  QTest::newRow("count above 100") << short(150) << FaceInside << true;
-  QTest::newRow("negative count") << short(-3) << FaceInside << false;
-  QTest::newRow("point left of the picture") << short(1) << QPoint(-1, 10) << false;
-  QTest::newRow("point below the picture") << short(1) << QPoint(10, 5000) << false;
+  QTest::newRow("count above 100") << short(150) << FaceInside << colorref::White << true;
+  QTest::newRow("negative count") << short(-3) << FaceInside << colorref::White << false;
+  QTest::newRow("point left of the picture") << short(1) << QPoint(-1, 10) << colorref::White << false;
+  QTest::newRow("point below the picture") << short(1) << QPoint(10, 5000) << colorref::White << false;
+  // Compared as stored: no pixel reads back with a high byte.
+  QTest::newRow("surface with a high byte") << short(1) << FaceInside << quint32(0x01FFFFFF) << false;
 }
 
 void PaintCommandsTest::replayOfDamagedList() {
   QFETCH(short, count);
   QFETCH(QPoint, at);
+  QFETCH(quint32, surface);
   QFETCH(bool, filled);
   Session s;
   QVERIFY(s.app.ok());
   // As a damaged picture file could leave the list.
-  paintState().points[0] = {short(at.x()), short(at.y()), colorref::fromRgb(255, 0, 0), colorref::White};
+  paintState().points[0] = {short(at.x()), short(at.y()), colorref::fromRgb(255, 0, 0), surface};
   paintState().pointCount = count;
   Globals::subRedraw();
   Globals::subRepaint();
