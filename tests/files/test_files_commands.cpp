@@ -3,6 +3,7 @@
 #include "FilesSession.h"
 
 #include "app/BSXModule.h"
+#include "app/QtPlatform.h"
 #include "compose/CompositionState.h"
 #include "compose/PaintState.h"
 #include "compose/PictureBox.h"
@@ -14,6 +15,8 @@
 #include "paint/PaintCommands.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -69,6 +72,15 @@ bool reported(const FakePlatform& fake, const QString& procedure) {
     if (m.text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure + '.')) return true;
   return false;
 }
+
+// The fake for everything but the clipboard, which is the system's.
+class SystemClipboard : public FakePlatform {
+ public:
+  void setClipboardImage(const QImage& image) override { real_.setClipboardImage(image); }
+
+ private:
+  QtPlatform real_;
+};
 
 class FileSizeLimit {
  public:
@@ -421,6 +433,24 @@ class FilesCommandsTest : public QObject {
     const QImage copied = s.fake.clipboard;
     s.paintAt(200, 380, 0x00010101);
     QCOMPARE(s.fake.clipboard, copied);
+  }
+
+  // Through the real platform: another program reads the picture back as an image.
+  void copyReachesSystemClipboard() {
+    FilesSession s;
+    QVERIFY(s.ok());
+    s.choose({{0, 2}, {4, 1}});
+    s.paintAt(50, 50, 0x00FF00FF);
+    QGuiApplication::clipboard()->clear();
+    {
+      SystemClipboard system;
+      s.form->EDITCOPY->trigger();
+      QVERIFY(system.messages.isEmpty());
+    }
+    setPlatform(&s.fake);
+    const QImage pasted = QGuiApplication::clipboard()->image();
+    QVERIFY(!pasted.isNull());
+    QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32), s.picture());
   }
 };
 
