@@ -38,6 +38,11 @@ class frmPrtBanner : public QDialog {
   QLabel* Label1_1 = nullptr;  // "Printing"
   QTimer* Timer1 = nullptr;
 
+ public slots:
+  // Neither Escape nor a close request ends the window: only its timer does,
+  // once the page is printed.
+  void reject() override {}
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

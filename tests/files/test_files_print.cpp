@@ -189,6 +189,40 @@ class FilesPrintTest : public QObject {
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (face.bsn)"));
   }
 
+  // Only the timer ends the status window: a key or a close request from
+  // outside leaves it waiting, and the page is still printed.
+  void statusWindowWaitsForItsPrint_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("closed by the window system") << false;
+  }
+  void statusWindowWaitsForItsPrint() {
+    QFETCH(bool, escape);
+    FilesSession s;
+    QVERIFY(s.ok());
+    paintQuadrants(s.form->pictureImage());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    s.fake.usePdfPrinter(pdf, 150);
+    bool stillUp = false;
+    QTimer::singleShot(300, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (escape)
+        QTest::keyClick(w, Qt::Key_Escape);
+      else
+        w->close();
+      stillUp = w->isVisible();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    s.form->FILEPRINT->trigger();
+    QVERIFY(stillUp);
+    QVERIFY(clock.elapsed() >= 950);
+    QCOMPARE(s.fake.messages.size(), 0);
+    checkPage(s.fake.printer(), pdf, 150, QRect(75, 225, 1050, 1008));
+  }
+
   // The status window is modal, centred and laid out while it waits its second.
   void statusWindow() {
     FilesSession s;
