@@ -134,7 +134,8 @@ void BM_RedrawSevenItems(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSevenItems);
 
-// As subRedraw draws: only the rectangles of each item that hold ink.
+// For comparison: only the rectangles of each item that hold ink. subRedraw
+// draws whole items; with the four-pixel AND this saves nothing measurable.
 void BM_RedrawSevenItemsInk(benchmark::State& state) {
   const Scene& s = scene();
   std::array<std::vector<QRect>, 7> inks;

@@ -104,20 +104,11 @@ QString fncSetImageName(const QString& fileName) {
 void subRedraw() {
   guard("Globals.subRedraw()", [] {
     frmBSXMain& form = mainWindow();
-    // The ink rectangles of each holder's image, made again whenever the image changes.
-    static std::array<qint64, schema::GroupCount> inkKeys{};
-    static std::array<std::vector<QRect>, schema::GroupCount> inks;
     std::array<QImage, schema::GroupCount> holders;
-    for (size_t group = 0; group < holders.size(); ++group) {
-      holders[group] = form.picCurrPics[group]->picture();
-      if (inkKeys[group] != holders[group].cacheKey() || holders[group].isNull()) {
-        inks[group] = compose::inkRects(holders[group]);
-        inkKeys[group] = holders[group].cacheKey();
-      }
-    }
+    for (size_t group = 0; group < holders.size(); ++group) holders[group] = form.picCurrPics[group]->picture();
     PictureBox* window = form.picImageWindow;
     window->cls();
-    compose::drawCurrentItems(window->image(), composition().currentItems, holders, inks);
+    compose::drawCurrentItems(window->image(), composition().currentItems, holders);
     window->refresh();
   });
 }
