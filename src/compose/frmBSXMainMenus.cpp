@@ -5,6 +5,7 @@
 #include "compose/CompositionState.h"
 #include "compose/PartsMenu.h"
 
+#include <QApplication>
 #include <QMenuBar>
 
 namespace {
@@ -27,6 +28,11 @@ void frmBSXMain::buildMenus() {
   // The menu bar belongs to the window on every desktop, so the client area
   // below it keeps its fixed size.
   bar->setNativeMenuBar(false);
+
+  // The window's bold font is for its controls; the menus keep the desktop's.
+  QFont menuFont = QApplication::font(bar);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  bar->setFont(menuFont);
 
   FILEMENU = bar->addMenu(QStringLiteral("&File"));
   FILEMENU->setObjectName(QStringLiteral("FILEMENU"));

@@ -258,6 +258,10 @@ void ComposeMainWindowTest::menuCommands() {
   QStringList titles;
   for (QAction* menu : s.form->menuBar()->actions()) titles << menu->text();
   QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Parts", "&Options", "&Help"}));
+  // The window's bold font is for its controls; menus keep the desktop's menu font.
+  QVERIFY(s.form->fldMsgLine->font().bold());
+  QCOMPARE(s.form->menuBar()->font(), QApplication::font(s.form->menuBar()));
+  for (QMenu* menu : {s.form->FILEMENU, s.form->PARTSMENU}) QCOMPARE(menu->font(), QApplication::font(menu));
 }
 
 void ComposeMainWindowTest::menuStates_data() {
