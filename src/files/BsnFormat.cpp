@@ -20,9 +20,17 @@ void put32(QByteArray& out, quint32 value) {
   out.append(bytes, 4);
 }
 
-qint16 get16(const QByteArray& in, qsizetype at) { return qFromLittleEndian<qint16>(in.constData() + at); }
+// Explicit byte reads; callers have checked the length.
+quint8 byteAt(const QByteArray& in, qsizetype at) { return static_cast<quint8>(in.at(at)); }
 
-quint32 get32(const QByteArray& in, qsizetype at) { return qFromLittleEndian<quint32>(in.constData() + at); }
+qint16 get16(const QByteArray& in, qsizetype at) {
+  return static_cast<qint16>(byteAt(in, at) | (byteAt(in, at + 1) << 8));
+}
+
+quint32 get32(const QByteArray& in, qsizetype at) {
+  return quint32(byteAt(in, at)) | (quint32(byteAt(in, at + 1)) << 8) | (quint32(byteAt(in, at + 2)) << 16) |
+         (quint32(byteAt(in, at + 3)) << 24);
+}
 
 }  // namespace
 
