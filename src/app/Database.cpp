@@ -14,10 +14,26 @@ namespace BSXModule {
 
 namespace {
 
-xb::Table* openTable(const char* file) {
+// The index is derived from the table: one whose tag definitions cannot be
+// read is removed, and a table without its index gets its tags back from the
+// schema, so its seeks keep working. A table that cannot have them counts as
+// not opened.
+xb::Table* openTable(const schema::TableDef& def) {
   auto& s = detail::state();
-  const QString path = resolvePath(s.folders.library, QString::fromLatin1(file));
-  return xb::d4open(s.engine, QFile::encodeName(path).toStdString());
+  const QString path = resolvePath(s.folders.library, QString::fromLatin1(def.file));
+  const std::string name = QFile::encodeName(path).toStdString();
+  xb::Table* table = xb::d4open(s.engine, name);
+  const int error = xb::code4errorCode(s.engine);
+  if (!table && (error == xb::e4index || error == xb::e4expr)) {
+    QFile::remove(QFile::decodeName(xb::d4indexPath(name).c_str()));
+    xb::code4errorReset(s.engine);
+    table = xb::d4open(s.engine, name);
+  }
+  if (table && xb::d4tagsRestore(table, def.tags) != xb::r4success) {
+    xb::d4close(table);
+    return nullptr;
+  }
+  return table;
 }
 
 // Blanks around the text are not logged, and the field holds 128 characters.
@@ -42,22 +58,22 @@ short fncOpenDBMS() {
   short result = 9999;
   const bool ran = guardNoLog("BSXModule.fncOpenDBMS()", [&] {
     if (!s.engine) raiseError(err::InvalidCall, QStringLiteral("The database engine is not running."));
-    if (!(s.groupHdr = openTable(schema::GroupHdrFile))) {
+    if (!(s.groupHdr = openTable(schema::groupHdr()))) {
       result = err::OpenGroupHdr;
       return;
     }
-    if (!(s.groupDtl = openTable(schema::GroupDtlFile))) {
+    if (!(s.groupDtl = openTable(schema::groupDtl()))) {
       closeTable(s.groupHdr);
       result = err::OpenGroupDtl;
       return;
     }
-    if (!(s.ctlFile = openTable(schema::CtlFileFile))) {
+    if (!(s.ctlFile = openTable(schema::ctlFile()))) {
       closeTable(s.groupHdr);
       closeTable(s.groupDtl);
       result = err::OpenCtlFile;
       return;
     }
-    if (!(s.errorLog = openTable(schema::ErrorLogFile))) {
+    if (!(s.errorLog = openTable(schema::errorLog()))) {
       closeTable(s.groupHdr);
       closeTable(s.groupDtl);
       closeTable(s.ctlFile);

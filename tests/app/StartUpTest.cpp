@@ -3,6 +3,7 @@
 #include "FixtureLibrary.h"
 
 #include "app/BSXModule.h"
+#include "library/GroupTables.h"
 #include "library/LibrarySchema.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@ class StartUpTest : public QObject {
   void cleanup();
 
   void successOpensAllFourTables();
+  void lostIndexesAreRestored_data();
+  void lostIndexesAreRestored();
   void engineStartFailure();
   void missingTable_data();
   void missingTable();
@@ -99,6 +102,36 @@ void StartUpTest::successOpensAllFourTables() {
   QVERIFY(!BSXModule::engine());
   QVERIFY(!BSXModule::groupHdr());
   QVERIFY(!BSXModule::errorLog());
+}
+
+// An index is derived data: a library copied without its index files, or
+// with damaged ones, still finds its items by their keys.
+void StartUpTest::lostIndexesAreRestored_data() {
+  QTest::addColumn<bool>("damaged");
+  QTest::newRow("index files missing") << false;
+  QTest::newRow("index files damaged") << true;
+}
+
+void StartUpTest::lostIndexesAreRestored() {
+  QFETCH(bool, damaged);
+  buildApp();
+  for (const char* index : {"GROUPHDR.BXI", "GROUPDTL.BXI"}) {
+    const QString file = app() + "BSXLIB/" + index;
+    QVERIFY(QFile::remove(file));
+    if (damaged) writeFile("BSXLIB/" + QString::fromLatin1(index), QByteArray(300, 'x'));
+  }
+  QVERIFY(BSXModule::Main());
+  QVERIFY(fake_->messages.isEmpty());
+  GroupTables tables;
+  tables.InitItemCount();
+  tables.subSetGroupNames();
+  QVERIFY(fake_->messages.isEmpty());
+  QCOMPARE(tables.fncGetItemCount(4), short(5));
+  QCOMPARE(tables.groupName(0).trimmed(), QStringLiteral("Hair"));
+  BSXModule::subCloseDBMS();
+  QFile rebuilt(app() + "BSXLIB/GROUPDTL.BXI");
+  QVERIFY(rebuilt.open(QIODevice::ReadOnly));
+  QCOMPARE(rebuilt.read(4), QByteArray("BXI\x1A"));
 }
 
 void StartUpTest::engineStartFailure() {

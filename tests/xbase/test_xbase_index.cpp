@@ -173,6 +173,31 @@ private slots:
     QVERIFY(!QFile::exists(QString::fromStdString(folder.dtlIndex())));
   }
 
+  void lostIndexRestoredFromDefinitions() {
+    Folder folder;
+    makeLibrary(folder);
+    QVERIFY(QFile::remove(QString::fromStdString(folder.dtlIndex())));
+    xb::Table* t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QCOMPARE(xb::d4tagsRestore(t, schema::groupDtl().tags), xb::r4success);
+    QCOMPARE(countGroup(t, 2), 3);
+    xb::d4tagSelect(t, xb::d4tag(t, "GD_KEY"));
+    QCOMPARE(xb::d4seek(t, key(1, 2)), xb::r4success);
+    QCOMPARE(trimmed(xb::d4field(t, "IMAGE_NAME")), std::string("G1I2.BMP"));
+    // Asking again changes nothing; the index is on disk for the next open.
+    QCOMPARE(xb::d4tagsRestore(t, schema::groupDtl().tags), xb::r4success);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QVERIFY(xb::d4tag(t, "GROUP_KEY") && xb::d4tag(t, "GD_KEY"));
+    QCOMPARE(countGroup(t, 0), 3);
+    // A definition that does not parse is refused and adds nothing.
+    QCOMPARE(xb::d4tagsRestore(t, {{"BAD_KEY", "STR(NO_SUCH,3)"}}), xb::r4error);
+    QCOMPARE(xb::code4errorCode(folder.engine), xb::e4expr);
+    QVERIFY(!xb::d4tag(t, "BAD_KEY"));
+    QCOMPARE(xb::d4close(t), xb::r4success);
+  }
+
   void freshIndexSurvivesReopen() {
     Folder folder;
     makeLibrary(folder);

@@ -184,6 +184,33 @@ int d4close(Table* table) {
 
 Engine* d4engine(Table* table) { return table ? table->engine : nullptr; }
 
+// Parses and adds the tag definitions to table; false (error set) on a bad one.
+bool defineTags(Table& table, const std::vector<TagInfo>& tags) {
+  Engine* engine = table.engine;
+  for (const auto& t : tags) {
+    auto tag = std::make_unique<Tag>();
+    tag->table = &table;
+    tag->name = upper(t.name);
+    tag->expression = t.expression;
+    std::string error;
+    if (!validName(tag->name)) {
+      engine->fail(e4param, "bad tag name \"" + t.name + "\"");
+      return false;
+    }
+    if (!tag->key.parse(t.expression, table.layout.fields, error)) {
+      engine->fail(e4expr, "tag " + tag->name + ": " + error);
+      return false;
+    }
+    for (const auto& other : table.tags)
+      if (other->name == tag->name) {
+        engine->fail(e4param, "tag " + tag->name + " appears twice");
+        return false;
+      }
+    table.tags.push_back(std::move(tag));
+  }
+  return true;
+}
+
 Table* d4create(Engine* engine, const std::string& path, const std::vector<FieldInfo>& fields,
                 const std::vector<TagInfo>& tags) {
   if (!engine) return nullptr;
@@ -227,27 +254,7 @@ Table* d4create(Engine* engine, const std::string& path, const std::vector<Field
   shape.engine = engine;
   shape.layout = layout;
   shape.indexPath = indexPathFor(dbfPath);
-  for (const auto& t : tags) {
-    auto tag = std::make_unique<Tag>();
-    tag->table = &shape;
-    tag->name = upper(t.name);
-    tag->expression = t.expression;
-    std::string error;
-    if (!validName(tag->name)) {
-      engine->fail(e4param, "bad tag name \"" + t.name + "\"");
-      return nullptr;
-    }
-    if (!tag->key.parse(t.expression, layout.fields, error)) {
-      engine->fail(e4expr, "tag " + tag->name + ": " + error);
-      return nullptr;
-    }
-    for (const auto& other : shape.tags)
-      if (other->name == tag->name) {
-        engine->fail(e4param, "tag " + tag->name + " appears twice");
-        return nullptr;
-      }
-    shape.tags.push_back(std::move(tag));
-  }
+  if (!defineTags(shape, tags)) return nullptr;
   std::vector<unsigned char> bytes = layout.headerBytes();
   bytes.push_back(dbf::EndMark);
   shape.fileSize = bytes.size();
@@ -263,6 +270,27 @@ Table* d4create(Engine* engine, const std::string& path, const std::vector<Field
     return nullptr;
   }
   return d4open(engine, dbfPath);
+}
+
+std::string d4indexPath(const std::string& dbfPath) { return indexPathFor(withExtension(dbfPath)); }
+
+int d4tagsRestore(Table* table, const std::vector<TagInfo>& tags) {
+  if (!table) return r4error;
+  std::vector<TagInfo> missing;
+  for (const auto& t : tags)
+    if (!d4tag(table, upper(t.name).c_str())) missing.push_back(t);
+  if (missing.empty()) return r4success;
+  if (table->settle() != 0) return r4error;
+  Tag* const selected = table->selected;
+  const std::size_t before = table->tags.size();
+  if (!defineTags(*table, missing)) {
+    table->tags.resize(before);
+    return r4error;
+  }
+  table->selected = selected;
+  table->rebuildTags();
+  table->syncPosition();
+  return table->writeIndex() == 0 ? r4success : r4error;
 }
 
 // ---- tags --------------------------------------------------------------

@@ -82,6 +82,13 @@ struct TagInfo {
 Table* d4create(Engine* engine, const std::string& path, const std::vector<FieldInfo>& fields,
                 const std::vector<TagInfo>& tags);
 
+// The index holds the tag definitions, so a table whose index was lost opens
+// without tags. A caller that knows which tags belong to the table gives them
+// here: the ones the table lacks are defined, built and written to its index.
+int d4tagsRestore(Table* table, const std::vector<TagInfo>& tags);
+// The index file that belongs to a table file.
+std::string d4indexPath(const std::string& dbfPath);
+
 // ---- tags --------------------------------------------------------------
 Tag* d4tag(Table* table, const char* name);      // nullptr when the table has no such tag
 void d4tagSelect(Table* table, Tag* tag);        // nullptr selects record order
