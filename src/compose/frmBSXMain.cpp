@@ -22,7 +22,12 @@
 namespace {
 frmBSXMain* g_instance = nullptr;
 
-QString caption(const QString& pictureName) { return QStringLiteral("Bumblesnoot (%1)").arg(pictureName); }
+// Qt reads "[*]" in a title as the modified marker; doubled it shows as itself.
+QString caption(const QString& pictureName) {
+  QString name = pictureName;
+  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return QStringLiteral("Bumblesnoot (%1)").arg(name);
+}
 }  // namespace
 
 // The black client area. Frames are painted on it, under the controls.

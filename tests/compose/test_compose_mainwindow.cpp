@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <QWindow>
+
 #include <memory>
 
 namespace {
@@ -113,7 +115,16 @@ class ComposeMainWindowTest : public QObject {
   void imageNames();
   void exitClosesTables();
   void redrawWithoutWindowReported();
+  void captionShowsNameAsItIs();
 };
+
+void ComposeMainWindowTest::captionShowsNameAsItIs() {
+  Session s;
+  QVERIFY(s.app.ok());
+  s.form->subSetPictureName(QStringLiteral("a[*].bsn"));
+  QVERIFY(s.form->windowHandle());
+  QCOMPARE(s.form->windowHandle()->title(), QStringLiteral("Bumblesnoot (a[*].bsn)"));
+}
 
 void ComposeMainWindowTest::loadGivesBareTemplate() {
   Session s;

@@ -124,6 +124,9 @@ int Table::append() {
   const std::uint64_t offset = layout.recordsEnd();
   if (!file.writeAt(offset, bytes.data(), bytes.size()))
     return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
+  // On disk too: after a power cut the new count must never outlive its record.
+  if (engine->sync && !file.sync())
+    return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
   DbfLayout next = layout;
   next.recordCount = layout.recordCount + 1;
   unsigned char start[8];
