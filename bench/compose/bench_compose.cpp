@@ -134,34 +134,6 @@ void BM_RedrawSevenItems(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSevenItems);
 
-// For comparison: only the rectangles of each item that hold ink. subRedraw
-// draws whole items; with the four-pixel AND this saves nothing measurable.
-void BM_RedrawSevenItemsInk(benchmark::State& state) {
-  const Scene& s = scene();
-  std::array<std::vector<QRect>, 7> inks;
-  qint64 inkArea = 0, area = 0;
-  for (size_t g = 0; g < 7; ++g) {
-    inks[g] = compose::inkRects(s.holders[g], int(state.range(0)), int(state.range(1)));
-    for (const QRect& r : inks[g]) inkArea += qint64(r.width()) * r.height();
-    area += qint64(s.holders[g].width()) * s.holders[g].height();
-  }
-  QImage picture;
-  for (auto _ : state) {
-    compose::clearToBackground(picture, s.background, 0xFFFFFFFF);
-    compose::drawCurrentItems(picture, s.items, s.holders, inks);
-    benchmark::DoNotOptimize(picture.constBits());
-    benchmark::ClobberMemory();
-  }
-  state.counters["item_pixels"] = double(area);
-  state.counters["ink_pixels"] = double(inkArea);
-  size_t calls = 0;
-  for (const auto& list : inks) calls += list.size();
-  state.counters["rects"] = double(calls);
-  state.SetLabel(s.source.toStdString());
-}
-// Arguments: rows per band, widest white gap (the defaults of inkRects first).
-BENCHMARK(BM_RedrawSevenItemsInk)->Args({16, 8})->Args({8, 8})->Args({24, 24})->Args({48, 64});
-
 bool copyFolder(const QString& from, const QString& to) {
   if (!QDir().mkpath(to)) return false;
   const QDir source(from);

@@ -61,8 +61,6 @@ class ComposeRasterTest : public QObject {
   void redrawItems();
   void redrawStartsFromBackground();
   void clearWithoutBackground();
-  void inkRectsHoldAllInk_data();
-  void inkRectsHoldAllInk();
   void partsCaptions_data();
   void partsCaptions();
 };
@@ -159,13 +157,6 @@ void ComposeRasterTest::redrawItems() {
   compose::clearToBackground(picture, background, qRgb(255, 255, 255));
   compose::drawCurrentItems(picture, items, holders);
   QCOMPARE(picture, reference(background, items, holders));
-  // Drawing only the ink rectangles gives the same picture.
-  std::array<std::vector<QRect>, 7> inks;
-  for (size_t g = 0; g < 7; ++g) inks[g] = compose::inkRects(holders[g], 4, 3);
-  QImage byInk;
-  compose::clearToBackground(byInk, background, qRgb(255, 255, 255));
-  compose::drawCurrentItems(byInk, items, holders, inks);
-  QCOMPARE(byInk, picture);
   if (w <= 0 || h <= 0) {
     items[2].item = -1;
     QCOMPARE(picture, reference(background, items, holders));
@@ -197,38 +188,6 @@ void ComposeRasterTest::clearWithoutBackground() {
   QImage picture = patterned(30, 20);
   compose::clearToBackground(picture, QImage(), qRgb(255, 255, 255));
   QCOMPARE(picture, solid(30, 20, qRgb(255, 255, 255)));
-}
-
-void ComposeRasterTest::inkRectsHoldAllInk_data() {
-  QTest::addColumn<QImage>("image");
-  QTest::addColumn<int>("maxArea");
-  QImage ears = solid(120, 40, qRgb(255, 255, 255));
-  for (int y = 5; y < 35; ++y) {
-    ears.setPixel(3, y, qRgb(0, 0, 0));
-    ears.setPixel(116, y, qRgb(0, 0, 0));
-  }
-  ears.setPixel(60, 39, qRgb(128, 128, 128));  // grey is ink too
-  QTest::newRow("two drawings with an empty middle") << ears << 200;
-  QTest::newRow("all white") << solid(30, 30, qRgb(255, 255, 255)) << 0;
-  QTest::newRow("patterned") << item(37, 29) << 37 * 29;
-}
-
-void ComposeRasterTest::inkRectsHoldAllInk() {
-  QFETCH(QImage, image);
-  QFETCH(int, maxArea);
-  const std::vector<QRect> rects = compose::inkRects(image);
-  int area = 0;
-  for (const QRect& r : rects) {
-    QVERIFY(image.rect().contains(r));
-    area += r.width() * r.height();
-  }
-  QVERIFY2(area <= maxArea, qPrintable(QString::number(area)));
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
-      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(x, y); });
-      QVERIFY2(covered, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-    }
 }
 
 void ComposeRasterTest::partsCaptions_data() {
