@@ -58,10 +58,9 @@ bool loadStandardLibrary(Scene& scene) {
     xb::d4tagSelect(dtl, xb::d4tag(dtl, "GD_KEY"));
     for (int g = 0; g < 7; ++g) {
       if (xb::d4seek(dtl, library::itemKey(g, 0)) != xb::r4success) throw 0;
-      scene.items[static_cast<size_t>(g)] = {0, short(xb::f4int(xb::d4field(dtl, "X"))),
-                                             short(xb::f4int(xb::d4field(dtl, "Y"))),
-                                             short(xb::f4int(xb::d4field(dtl, "W"))),
-                                             short(xb::f4int(xb::d4field(dtl, "H")))};
+      scene.items[static_cast<size_t>(g)] = {
+          0, short(xb::f4int(xb::d4field(dtl, "X"))), short(xb::f4int(xb::d4field(dtl, "Y"))),
+          short(xb::f4int(xb::d4field(dtl, "W"))), short(xb::f4int(xb::d4field(dtl, "H")))};
       scene.holders[static_cast<size_t>(g)] =
           compose::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
     }
@@ -83,7 +82,7 @@ void syntheticScene(Scene& scene) {
     p.setPen(QPen(Qt::black, 5));
     p.drawEllipse(QPoint(202, 200), 118, 148);
   }
-  const QRect places[7] = {{60, 0, 285, 150}, {112, 152, 180, 70}, {167, 178, 70, 77}, {137, 272, 130, 58},
+  const QRect places[7] = {{60, 0, 285, 150},   {112, 152, 180, 70}, {167, 178, 70, 77}, {137, 272, 130, 58},
                            {40, 150, 325, 120}, {115, 118, 175, 34}, {80, 250, 245, 138}};
   for (int g = 0; g < 7; ++g) {
     const QRect r = places[g];

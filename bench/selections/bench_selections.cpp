@@ -76,8 +76,7 @@ void BM_GroupKeyWalk999(benchmark::State& state) {
   for (auto _ : state) {
     library::selectTag(table, "GROUP_KEY");
     records = 0;
-    for (int rc = xb::d4seekDouble(table, BigGroup); rc == xb::r4success;
-         rc = xb::d4seekNextDouble(table, BigGroup)) {
+    for (int rc = xb::d4seekDouble(table, BigGroup); rc == xb::r4success; rc = xb::d4seekNextDouble(table, BigGroup)) {
       benchmark::DoNotOptimize(library::trimmedStr(picName));
       ++records;
     }

@@ -28,7 +28,7 @@ std::string itemKey(int group, int item) {
 
 // A folder holding the pristine table and its index, removed at exit.
 class Library {
-public:
+ public:
   Library() {
     std::string pattern = (fs::temp_directory_path() / "bench_xbase_XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -69,7 +69,7 @@ public:
       fs::copy_file(pristine(name), work(name), fs::copy_options::overwrite_existing);
   }
 
-private:
+ private:
   fs::path folder_;
 };
 

@@ -28,7 +28,8 @@ QString reportErrorMessage(int code, const QString& text, const QString& procedu
 }
 
 QString reportErrorNoLogMessage(const QString& code, const QString& text, const QString& procedure) {
-  return message(procedure, code, text, QStringLiteral("Please make the necessary corrections and try your request again."));
+  return message(procedure, code, text,
+                 QStringLiteral("Please make the necessary corrections and try your request again."));
 }
 
 void subReportError(int code, const QString& text, const QString& procedure) {

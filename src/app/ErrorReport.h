@@ -26,13 +26,13 @@ inline constexpr int OpenCtlFile = 1002;
 inline constexpr int OpenErrorLog = 1003;
 inline constexpr int Reported = 9999;
 // Numbers of underlying operations.
-inline constexpr int InvalidCall = 5;      // a bad argument, e.g. a group outside 0-6
+inline constexpr int InvalidCall = 5;  // a bad argument, e.g. a group outside 0-6
 inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptRange = 9;
 inline constexpr int BadFileName = 52;
 inline constexpr int FileIo = 57;
 inline constexpr int InvalidPicture = 481;
-inline constexpr int Unexpected = 51;       // "Internal error": an exception we did not foresee
+inline constexpr int Unexpected = 51;  // "Internal error": an exception we did not foresee
 }  // namespace err
 
 class BsxError : public std::runtime_error {

@@ -82,7 +82,8 @@ short fncSetPathInfo() {
 
     const QString ini = resolvePath(f.app, QStringLiteral("BSX.INI"));
     const QString section = QStringLiteral("Bumblesnoot");
-    const QString library = ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
+    const QString library =
+        ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
     s.libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
 
     f.library = withSlash(resolvePath(f.app, s.libraryName));
@@ -90,9 +91,10 @@ short fncSetPathInfo() {
     f.pics = resolvePath(f.library, QStringLiteral("PICS/"));
     f.data = resolvePath(f.app, QStringLiteral("BSXDATA/"));
 
-    const QString pictureDir = ProfileFile::readString(ini, section, QStringLiteral("PictureDir"), ProfileFile::NotFound);
-    f.pictures = picturesFolderFor(f.app, pictureDir == ProfileFile::NotFound ? std::nullopt
-                                                                                : std::optional<QString>(pictureDir));
+    const QString pictureDir =
+        ProfileFile::readString(ini, section, QStringLiteral("PictureDir"), ProfileFile::NotFound);
+    f.pictures = picturesFolderFor(
+        f.app, pictureDir == ProfileFile::NotFound ? std::nullopt : std::optional<QString>(pictureDir));
     s.folders = f;
     createPicturesFolder(f.pictures);
     result = 0;

@@ -22,9 +22,9 @@ class Platform {
 
   struct FileDialog {
     QString caption;
-    QString directory;  // folder the dialog opens in
-    QString fileName;   // proposed name
-    QString filter;     // Qt filter text, e.g. "Pictures (*.bsn);;Bitmaps (*.bmp)"
+    QString directory;      // folder the dialog opens in
+    QString fileName;       // proposed name
+    QString filter;         // Qt filter text, e.g. "Pictures (*.bsn);;Bitmaps (*.bmp)"
     QString defaultSuffix;  // added to a name typed without an extension
     bool mustExist = true;  // open: only an existing file can be chosen
   };
@@ -46,8 +46,7 @@ class Platform {
   virtual bool printerSetup(QWidget* parent) = 0;
 
   // Starts a separate process without waiting for it; false when it cannot start.
-  virtual bool startDetached(const QString& program, const QStringList& arguments,
-                             const QString& workingDirectory) = 0;
+  virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) = 0;
   // Lets pending window events run (used by polling waits).
   virtual void processEvents() = 0;
   virtual QDateTime now() = 0;

@@ -22,21 +22,30 @@ namespace {
 
 QMessageBox::Icon toQt(Platform::Icon icon) {
   switch (icon) {
-    case Platform::Icon::Information: return QMessageBox::Information;
-    case Platform::Icon::Warning: return QMessageBox::Warning;
-    case Platform::Icon::Critical: return QMessageBox::Critical;
-    case Platform::Icon::Question: return QMessageBox::Question;
-    case Platform::Icon::None: break;
+    case Platform::Icon::Information:
+      return QMessageBox::Information;
+    case Platform::Icon::Warning:
+      return QMessageBox::Warning;
+    case Platform::Icon::Critical:
+      return QMessageBox::Critical;
+    case Platform::Icon::Question:
+      return QMessageBox::Question;
+    case Platform::Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons toQt(Platform::Buttons buttons) {
   switch (buttons) {
-    case Platform::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Platform::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Platform::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Platform::Buttons::Ok: break;
+    case Platform::Buttons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case Platform::Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Platform::Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Platform::Buttons::Ok:
+      break;
   }
   return QMessageBox::Ok;
 }
@@ -45,9 +54,12 @@ QMessageBox::StandardButtons toQt(Platform::Buttons buttons) {
 Platform::Answer safeAnswer(Platform::Buttons buttons) {
   switch (buttons) {
     case Platform::Buttons::OkCancel:
-    case Platform::Buttons::YesNoCancel: return Platform::Answer::Cancel;
-    case Platform::Buttons::YesNo: return Platform::Answer::No;
-    case Platform::Buttons::Ok: break;
+    case Platform::Buttons::YesNoCancel:
+      return Platform::Answer::Cancel;
+    case Platform::Buttons::YesNo:
+      return Platform::Answer::No;
+    case Platform::Buttons::Ok:
+      break;
   }
   return Platform::Answer::Ok;
 }
@@ -73,10 +85,14 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   // Error texts are not markup, whatever characters they hold.
   box.setTextFormat(Qt::PlainText);
   switch (box.exec()) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: break;
+    case QMessageBox::Cancel:
+      return Answer::Cancel;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      break;
   }
   return Answer::Ok;
 }
@@ -127,8 +143,7 @@ bool QtPlatform::printerSetup(QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPlatform::startDetached(const QString& program, const QStringList& arguments,
-                               const QString& workingDirectory) {
+bool QtPlatform::startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
   return QProcess::startDetached(program, arguments, workingDirectory);
 }
 

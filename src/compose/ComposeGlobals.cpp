@@ -21,7 +21,8 @@ frmBSXMain& mainWindow() {
 }
 
 void requireGroup(int group) {
-  if (group < 0 || group >= schema::GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+  if (group < 0 || group >= schema::GroupCount)
+    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
 }
 
 short toShort(int value) {

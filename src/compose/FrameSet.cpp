@@ -9,10 +9,8 @@
 FrameSet FrameSet::around(const QRect& control, int step, int borderGrowth) {
   const int w = step;
   const QRect inner(control.left() - w, control.top() - w, control.width() + 2 * w, control.height() + 2 * w);
-  const QRect middle(control.left() - 2 * w, control.top() - 2 * w, control.width() + 4 * w,
-                     control.height() + 4 * w);
-  const QRect outer(control.left() - 3 * w, control.top() - 3 * w, control.width() + 6 * w,
-                    control.height() + 6 * w);
+  const QRect middle(control.left() - 2 * w, control.top() - 2 * w, control.width() + 4 * w, control.height() + 4 * w);
+  const QRect outer(control.left() - 3 * w, control.top() - 3 * w, control.width() + 6 * w, control.height() + 6 * w);
   return fromOutlines(inner, middle, outer, step, borderGrowth);
 }
 
@@ -22,8 +20,7 @@ FrameSet FrameSet::fromOutlines(const QRect& inner, const QRect& middle, const Q
   set.inner_ = inner;
   set.middle_ = middle;
   set.outer_ = outer;
-  set.border_ = QRect(outer.left() - 2, outer.top() - 2, outer.width() + borderGrowth,
-                      outer.height() + borderGrowth);
+  set.border_ = QRect(outer.left() - 2, outer.top() - 2, outer.width() + borderGrowth, outer.height() + borderGrowth);
   set.step_ = step;
   return set;
 }

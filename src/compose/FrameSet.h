@@ -27,8 +27,7 @@ class FrameSet {
 
   // A set whose three outlines are given (a column of controls framed as one);
   // the border follows the outer outline by the same rule.
-  static FrameSet fromOutlines(const QRect& inner, const QRect& middle, const QRect& outer, int step,
-                               int borderGrowth);
+  static FrameSet fromOutlines(const QRect& inner, const QRect& middle, const QRect& outer, int step, int borderGrowth);
 
   // Each outline is a band of lineWidth() pixels along the inside of its rectangle.
   QRect inner() const { return inner_; }

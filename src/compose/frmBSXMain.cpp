@@ -192,8 +192,9 @@ void frmBSXMain::loadArtwork() {
   picPaintButton->setPicture(paint.isNull() ? builtinart::paintButton() : paint);
 
   const QImage pointerImage = load("POINTER.PNG");
-  const QCursor pointer = pointerImage.isNull() ? QCursor(Qt::PointingHandCursor)
-                                                : QCursor(QPixmap::fromImage(pointerImage), kPointerHotSpotX, kPointerHotSpotY);
+  const QCursor pointer = pointerImage.isNull()
+                              ? QCursor(Qt::PointingHandCursor)
+                              : QCursor(QPixmap::fromImage(pointerImage), kPointerHotSpotX, kPointerHotSpotY);
   for (PictureBox* button : picOptionButton) button->setCursor(pointer);
   picPaintButton->setCursor(pointer);
 

@@ -77,8 +77,8 @@ void frmBSXMain::subDisplayParts(int group) {
 void frmBSXMain::picOptionButton_MouseMove(int index) {
   guard("frmBSXMain.picOptionButton_MouseMove()", [&] {
     if (composition().isDemoRunning()) return;
-    const QString text = QStringLiteral("Click Here To Display ") + groupTables_.groupName(index) +
-                         QStringLiteral(" Selections");
+    const QString text =
+        QStringLiteral("Click Here To Display ") + groupTables_.groupName(index) + QStringLiteral(" Selections");
     if (fldMsgLine->text() != text) fldMsgLine->setText(text);
   });
 }

@@ -68,7 +68,8 @@ void frmBSXMain::buildMenus() {
 
   HELP = bar->addMenu(QStringLiteral("&Help"));
   HELP->setObjectName(QStringLiteral("HELP"));
-  HELPABOUT = addCommand(HELP, "HELPABOUT", QStringLiteral("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
+  HELPABOUT =
+      addCommand(HELP, "HELPABOUT", QStringLiteral("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
 
   // Checking happens in the demo procedures, not by the click itself.
   connect(OPTIONSDEMOMODE, &QAction::triggered, this, [this] {

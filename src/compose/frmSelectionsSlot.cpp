@@ -37,9 +37,7 @@ void frmSelectionsSlot::repaintSlot() {
   update();
 }
 
-QRect frmSelectionsSlot::highlightRect() const {
-  return QRect(QPoint(1, 1), QPoint(width() - 4, height() - 4));
-}
+QRect frmSelectionsSlot::highlightRect() const { return QRect(QPoint(1, 1), QPoint(width() - 4, height() - 4)); }
 
 void frmSelectionsSlot::drawHighlight() {
   drawDottedRect(surface_, highlightRect(), HighlightColor);
@@ -51,8 +49,7 @@ void frmSelectionsSlot::drawDottedRect(QImage& image, const QRect& rect, QRgb co
   // The pattern runs once round the outline, clockwise from the top-left corner.
   int step = 0;
   auto plot = [&](int x, int y) {
-    if ((step++ / DotLength) % 2 == 0 && image.valid(x, y))
-      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
+    if ((step++ / DotLength) % 2 == 0 && image.valid(x, y)) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
   };
   const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
   for (int x = l; x < r; ++x) plot(x, t);
@@ -74,7 +71,8 @@ void frmSelectionsSlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmSelectionsSlot::mouseReleaseEvent(QMouseEvent* event) {
-  const bool inside = pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool inside =
+      pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressedInside_ = false;
   event->accept();
   if (inside) emit clicked();

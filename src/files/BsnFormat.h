@@ -33,9 +33,9 @@ struct Picture {
 
 enum class Refusal {
   None,
-  NotBsn,      // the first two bytes are not the mark (or there are fewer)
-  BadCount,    // the point count is below 0 or above MaxPoints
-  BadLength,   // shorter or longer than the count announces
+  NotBsn,     // the first two bytes are not the mark (or there are fewer)
+  BadCount,   // the point count is below 0 or above MaxPoints
+  BadLength,  // shorter or longer than the count announces
 };
 
 struct Decoded {

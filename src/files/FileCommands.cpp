@@ -25,7 +25,8 @@ std::optional<QString> chooseSaveName(frmBSXMain& form) {
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QString path = withDefaultExtension(*chosen, DefaultExtension);
     if (path == *chosen || !QFileInfo::exists(path)) return path;
-    const QString question = QFileInfo(path).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?");
+    const QString question =
+        QFileInfo(path).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?");
     if (platform().messageBox(question, SaveTitle, Platform::Buttons::YesNo, Platform::Icon::Warning) ==
         Platform::Answer::Yes)
       return path;
@@ -49,8 +50,9 @@ QString qtFilter(const QString& fileTypes) {
     const QString& description = parts[i];
     const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
     // Qt takes the patterns from the last parentheses of the description.
-    filters << (description.endsWith(QLatin1Char(')')) ? description
-                                                       : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    filters << (description.endsWith(QLatin1Char(')'))
+                    ? description
+                    : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
   }
   return filters.join(QStringLiteral(";;"));
 }
@@ -60,12 +62,18 @@ QString withDefaultExtension(const QString& path, const QString& extension) {
   return path + QLatin1Char('.') + extension;
 }
 
-bool isBitmapName(const QString& path) { return path.right(3).compare(QStringLiteral("BMP"), Qt::CaseInsensitive) == 0; }
+bool isBitmapName(const QString& path) {
+  return path.right(3).compare(QStringLiteral("BMP"), Qt::CaseInsensitive) == 0;
+}
 
 // Open lets a name that does not exist through: opening it then reports the missing file.
 Platform::FileDialog openDialog() {
-  return {OpenTitle, BSXModule::folders().pictures, Globals::fncGetFileName(g_lastChosen), qtFilter(FileTypes),
-          DefaultExtension, false};
+  return {OpenTitle,
+          BSXModule::folders().pictures,
+          Globals::fncGetFileName(g_lastChosen),
+          qtFilter(FileTypes),
+          DefaultExtension,
+          false};
 }
 
 Platform::FileDialog saveDialog() {

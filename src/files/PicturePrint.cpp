@@ -34,16 +34,15 @@ qint64 roundHalfEven(qint64 numerator, qint64 denominator) {
 }
 
 QRect printRect(qint64 resolution) {
-  return QRect(toInt(roundHalfEven(resolution, 2)), toInt(roundHalfEven(3 * resolution, 2)),
-               toInt(7 * resolution), toInt(roundHalfEven(672 * resolution, 100)));
+  return QRect(toInt(roundHalfEven(resolution, 2)), toInt(roundHalfEven(3 * resolution, 2)), toInt(7 * resolution),
+               toInt(roundHalfEven(672 * resolution, 100)));
 }
 
 void printPicture(QPrinter& printer, const QImage& image) {
   if (image.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
   // Without an installed printer Qt falls back to PDF; with no file named
   // for it there is nowhere to print to.
-  if (!printer.isValid() ||
-      (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()))
+  if (!printer.isValid() || (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()))
     raiseError(NoPrinter, NoPrinterText);
   const QRect target = printRect(printer.logicalDpiX());
   QPainter painter;

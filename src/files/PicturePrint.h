@@ -19,8 +19,8 @@ qint64 roundHalfEven(qint64 numerator, qint64 denominator);
 // the horizontal one for both directions), relative to the printable area.
 QRect printRect(qint64 resolution);
 
-inline const QString NoPrinterText = QStringLiteral(
-    "Problem getting printer information from the system. Make sure the printer is set up correctly.");
+inline const QString NoPrinterText =
+    QStringLiteral("Problem getting printer information from the system. Make sure the printer is set up correctly.");
 
 // Prints image on one page of printer at printRect(printer's horizontal
 // resolution) and ends the document. Images go into the page unchanged, not

@@ -8,7 +8,8 @@
 
 namespace {
 void requireGroup(int group) {
-  if (group < 0 || group >= schema::GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+  if (group < 0 || group >= schema::GroupCount)
+    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
 }
 }  // namespace
 

@@ -2,8 +2,8 @@
 // load time. The main window owns one; its procedures report their own failures.
 #pragma once
 
-#include "library/xbase/xbase.h"
 #include "library/LibrarySchema.h"
+#include "library/xbase/xbase.h"
 
 #include <QString>
 

@@ -40,9 +40,7 @@ inline TableDef groupDtl() {
           {{"GROUP_KEY", "GROUP_NBR"}, {"GD_KEY", "STR(GROUP_NBR,3)+STR(ITEM_NBR,3)"}}};
 }
 
-inline TableDef ctlFile() {
-  return {CtlFileFile, {{"RT_IMAGE", 'C', 12, 0}, {"DT_IMAGE", 'C', 12, 0}}, {}};
-}
+inline TableDef ctlFile() { return {CtlFileFile, {{"RT_IMAGE", 'C', 12, 0}, {"DT_IMAGE", 'C', 12, 0}}, {}}; }
 
 inline TableDef errorLog() {
   return {ErrorLogFile,

@@ -14,8 +14,8 @@ class frmBSXMain;
 
 namespace paint {
 
-inline const QString FullText = QStringLiteral(
-    "The maximum number of paint points have been used. No more colors can be used on this picture.");
+inline const QString FullText =
+    QStringLiteral("The maximum number of paint points have been used. No more colors can be used on this picture.");
 inline const QString FullTitle = QStringLiteral("Warning...");
 
 enum class ClickResult {

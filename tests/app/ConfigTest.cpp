@@ -63,25 +63,29 @@ void ConfigTest::profileRead_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QString>("expected");
   const QString nf = ProfileFile::NotFound;
-  QTest::newRow("plain") << QByteArray("[Bumblesnoot]\nImageLibrary=MYLIB\n") << "ImageLibrary" << "MYLIB";
+  QTest::newRow("plain") << QByteArray("[Bumblesnoot]\nImageLibrary=MYLIB\n") << "ImageLibrary"
+                         << "MYLIB";
   QTest::newRow("section and key case") << QByteArray("[BUMBLESNOOT]\nimagelibrary=MYLIB\n") << "ImageLibrary"
                                         << "MYLIB";
   QTest::newRow("trimmed") << QByteArray("[Bumblesnoot]\n  ImageLibrary =   MY LIB   \n") << "ImageLibrary"
                            << "MY LIB";
   QTest::newRow("CRLF") << QByteArray("[Bumblesnoot]\r\nImageLibrary=MYLIB\r\nPictureDir=ART\r\n") << "PictureDir"
                         << "ART";
-  QTest::newRow("empty value") << QByteArray("[Bumblesnoot]\r\nPictureDir=\r\n") << "PictureDir" << "";
+  QTest::newRow("empty value") << QByteArray("[Bumblesnoot]\r\nPictureDir=\r\n") << "PictureDir"
+                               << "";
   QTest::newRow("absent key") << QByteArray("[Bumblesnoot]\r\nOther=1\r\n") << "PictureDir" << nf;
-  QTest::newRow("other section") << QByteArray("[Other]\r\nPictureDir=ART\r\n[Bumblesnoot]\r\n") << "PictureDir"
-                                 << nf;
+  QTest::newRow("other section") << QByteArray("[Other]\r\nPictureDir=ART\r\n[Bumblesnoot]\r\n") << "PictureDir" << nf;
   QTest::newRow("first of two") << QByteArray("[Bumblesnoot]\nPictureDir=ONE\nPictureDir=TWO\n") << "PictureDir"
                                 << "ONE";
-  QTest::newRow("quotes removed") << QByteArray("[Bumblesnoot]\nPictureDir=\" ART \"\n") << "PictureDir" << " ART ";
-  QTest::newRow("semicolon kept") << QByteArray("[Bumblesnoot]\nPictureDir=A ;B\n") << "PictureDir" << "A ;B";
-  QTest::newRow("indented line is a key") << QByteArray("[Bumblesnoot]\nImageLibrary=L\n  PictureDir=ART\n")
-                                          << "PictureDir" << "ART";
-  QTest::newRow("long value") << QByteArray("[Bumblesnoot]\nPictureDir=" + QByteArray(300, 'a') + "\n")
-                              << "PictureDir" << QString(300, QLatin1Char('a'));
+  QTest::newRow("quotes removed") << QByteArray("[Bumblesnoot]\nPictureDir=\" ART \"\n") << "PictureDir"
+                                  << " ART ";
+  QTest::newRow("semicolon kept") << QByteArray("[Bumblesnoot]\nPictureDir=A ;B\n") << "PictureDir"
+                                  << "A ;B";
+  QTest::newRow("indented line is a key")
+      << QByteArray("[Bumblesnoot]\nImageLibrary=L\n  PictureDir=ART\n") << "PictureDir"
+      << "ART";
+  QTest::newRow("long value") << QByteArray("[Bumblesnoot]\nPictureDir=" + QByteArray(300, 'a') + "\n") << "PictureDir"
+                              << QString(300, QLatin1Char('a'));
   QTest::newRow("Windows-1252") << QByteArray("[Bumblesnoot]\nPictureDir=Bilder\xe4\n") << "PictureDir"
                                 << QString::fromUtf8("Bilder\u00e4");
   QTest::newRow("UTF-8") << QByteArray("[Bumblesnoot]\nPictureDir=Bilder\xc3\xa4\n") << "PictureDir"
@@ -106,7 +110,8 @@ void ConfigTest::picturesFolder_data() {
   QTest::newRow("absent") << std::optional<QString>() << a + "PICTURES/";
   QTest::newRow("drive") << std::optional<QString>("D:\\ART") << "D:/ART/";
   QTest::newRow("root backslash") << std::optional<QString>("\\ART") << "/ART/";
-  QTest::newRow("root slash") << std::optional<QString>("/home/x/Pictures/Bumblesnoot") << "/home/x/Pictures/Bumblesnoot/";
+  QTest::newRow("root slash") << std::optional<QString>("/home/x/Pictures/Bumblesnoot")
+                              << "/home/x/Pictures/Bumblesnoot/";
   QTest::newRow("relative") << std::optional<QString>("ART") << a + "ART/";
   QTest::newRow("relative with separator") << std::optional<QString>("ART\\") << a + "ART/";
   QTest::newRow("nested") << std::optional<QString>("ART\\KIDS") << a + "ART/KIDS/";
@@ -161,7 +166,8 @@ void ConfigTest::picturesFolderWithMissingParentStopsStartUp() {
   QCOMPARE(BSXModule::fncSetPathInfo(), short(9999));
   QCOMPARE(fake_->messages.size(), 1);
   const QString text = fake_->messages[0].text;
-  QVERIFY2(text.startsWith("An unexpected error occurred in subroutine BSXModule.fncSetPathInfo().\r"), qPrintable(text));
+  QVERIFY2(text.startsWith("An unexpected error occurred in subroutine BSXModule.fncSetPathInfo().\r"),
+           qPrintable(text));
   QVERIFY2(text.contains("\rError Code: 76\r"), qPrintable(text));
   QVERIFY(text.endsWith("Please make the necessary corrections and try your request again."));
   QVERIFY(!QFileInfo::exists(app() + "NOPE"));

@@ -64,22 +64,31 @@ void ErrorReportTest::messages_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("procedure");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("53") << false << 53 << "" << "File not found" << "Globals.subRedraw()"
+  QTest::newRow("53") << false << 53 << ""
+                      << "File not found"
+                      << "Globals.subRedraw()"
                       << "An unexpected error occurred in subroutine Globals.subRedraw().\r\r"
                          "Error Code:  53\rError Text: File not found\r\r"
                          "Please notify Quorlix if this problem persists.";
-  QTest::newRow("0") << false << 0 << "" << "t" << "P()"
+  QTest::newRow("0") << false << 0 << ""
+                     << "t"
+                     << "P()"
                      << "An unexpected error occurred in subroutine P().\r\rError Code:  0\rError Text: t\r\r"
                         "Please notify Quorlix if this problem persists.";
-  QTest::newRow("negative") << false << -10 << "" << "cannot open" << "frmBSXMain.Form_Load()"
+  QTest::newRow("negative") << false << -10 << ""
+                            << "cannot open"
+                            << "frmBSXMain.Form_Load()"
                             << "An unexpected error occurred in subroutine frmBSXMain.Form_Load().\r\r"
                                "Error Code: -10\rError Text: cannot open\r\r"
                                "Please notify Quorlix if this problem persists.";
-  QTest::newRow("997 no log") << true << 0 << "997" << "Unable to initialize CodeBase engine" << "BSXModule: Main()"
+  QTest::newRow("997 no log") << true << 0 << "997"
+                              << "Unable to initialize CodeBase engine"
+                              << "BSXModule: Main()"
                               << "An unexpected error occurred in subroutine BSXModule: Main().\r\r"
                                  "Error Code: 997\rError Text: Unable to initialize CodeBase engine\r\r"
                                  "Please make the necessary corrections and try your request again.";
-  QTest::newRow("1001 no log") << true << 0 << "1001" << "An error occurred trying to open the default database."
+  QTest::newRow("1001 no log") << true << 0 << "1001"
+                               << "An error occurred trying to open the default database."
                                << "BSXModule.Main()"
                                << "An unexpected error occurred in subroutine BSXModule.Main().\r\r"
                                   "Error Code: 1001\rError Text: An error occurred trying to open the default "
@@ -125,10 +134,14 @@ void ErrorReportTest::failureConversion() {
   std::pair<int, QString> got;
   try {
     switch (kind) {
-      case 0: raiseError(53, "File not found");
-      case 1: throw std::bad_alloc();
-      case 2: throw std::length_error("vector too long");
-      default: throw 42;
+      case 0:
+        raiseError(53, "File not found");
+      case 1:
+        throw std::bad_alloc();
+      case 2:
+        throw std::length_error("vector too long");
+      default:
+        throw 42;
     }
   } catch (...) {
     got = detail::currentFailure();
@@ -210,7 +223,8 @@ void ErrorReportTest::logNotOpenGivesSecondMessage() {
   QCOMPARE(fake.messages.size(), 2);
   QVERIFY(fake.messages[0].text.contains("Globals.subRedraw()"));
   const QString second = fake.messages[1].text;
-  QVERIFY2(second.startsWith("An unexpected error occurred in subroutine BSXModule.subLogError().\r"), qPrintable(second));
+  QVERIFY2(second.startsWith("An unexpected error occurred in subroutine BSXModule.subLogError().\r"),
+           qPrintable(second));
   QVERIFY(second.endsWith("Please make the necessary corrections and try your request again."));
 }
 
@@ -227,8 +241,8 @@ void ErrorReportTest::logThatCannotBeWrittenGivesSecondMessage() {
     xb::Engine* engine = xb::d4init();
     auto def = schema::errorLog();
     def.fields.pop_back();
-    xb::Table* t = xb::d4create(engine, QFile::encodeName(dir.path() + "/BSXLIB/").toStdString() + def.file,
-                                def.fields, def.tags);
+    xb::Table* t =
+        xb::d4create(engine, QFile::encodeName(dir.path() + "/BSXLIB/").toStdString() + def.file, def.fields, def.tags);
     QVERIFY(t);
     xb::d4close(t);
     xb::d4initUndo(engine);

@@ -22,12 +22,18 @@ class GlobalsTest : public QObject {
 void GlobalsTest::fileName_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("name");
-  QTest::newRow("windows path") << "C:\\KIDS\\FACES\\BEARD39.BMP" << "BEARD39.BMP";
-  QTest::newRow("no separator") << "BEARD39.BMP" << "BEARD39.BMP";
-  QTest::newRow("ends in separator") << "C:\\KIDS\\" << "";
-  QTest::newRow("linux path") << "/home/kid/eyes.bmp" << "eyes.bmp";
-  QTest::newRow("mixed") << "/home/kid\\x/nose.bmp" << "nose.bmp";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("windows path") << "C:\\KIDS\\FACES\\BEARD39.BMP"
+                                << "BEARD39.BMP";
+  QTest::newRow("no separator") << "BEARD39.BMP"
+                                << "BEARD39.BMP";
+  QTest::newRow("ends in separator") << "C:\\KIDS\\"
+                                     << "";
+  QTest::newRow("linux path") << "/home/kid/eyes.bmp"
+                              << "eyes.bmp";
+  QTest::newRow("mixed") << "/home/kid\\x/nose.bmp"
+                         << "nose.bmp";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void GlobalsTest::fileName() {

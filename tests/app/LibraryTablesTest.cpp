@@ -60,7 +60,8 @@ void LibraryTablesTest::itemCountOutsideGroups() {
   tables.InitItemCount();
   QCOMPARE(tables.fncGetItemCount(group), short(0));
   QCOMPARE(fake.messages.size(), 1);
-  QVERIFY(fake.messages[0].text.startsWith("An unexpected error occurred in subroutine frmBSXMain.fncGetItemCount().\r"));
+  QVERIFY(
+      fake.messages[0].text.startsWith("An unexpected error occurred in subroutine frmBSXMain.fncGetItemCount().\r"));
   QVERIFY(fake.messages[0].text.contains("\rError Code:  9\r"));
 }
 
@@ -155,7 +156,10 @@ void LibraryTablesTest::cp1252Characters_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("euro") << QString::fromUtf8("\u20ac") << QByteArray("\x80");
   QTest::newRow("quotes") << QString::fromUtf8("\u201chi\u201d") << QByteArray("\x93hi\x94");
-  QTest::newRow("latin-1") << QString::fromUtf8("Gr\u00fc\u00dfe") << QByteArray("Gr\xfc\xdf" "e");
+  QTest::newRow("latin-1") << QString::fromUtf8("Gr\u00fc\u00dfe")
+                           << QByteArray(
+                                  "Gr\xfc\xdf"
+                                  "e");
   QTest::newRow("outside") << QString::fromUtf8("A\u0100B") << QByteArray("A?B");
   QTest::newRow("astral is one") << QString::fromUtf8("A\U0001F600B") << QByteArray("A?B");
 }

@@ -140,10 +140,9 @@ void StartUpTest::engineStartFailure() {
   QVERIFY(!BSXModule::Main());
   QCOMPARE(firstWindows_, 0);
   QCOMPARE(fake_->messages.size(), 1);
-  QCOMPARE(fake_->messages[0].text,
-           QString("An unexpected error occurred in subroutine BSXModule: Main().\r\r"
-                   "Error Code: 997\rError Text: Unable to initialize CodeBase engine\r\r"
-                   "Please make the necessary corrections and try your request again."));
+  QCOMPARE(fake_->messages[0].text, QString("An unexpected error occurred in subroutine BSXModule: Main().\r\r"
+                                            "Error Code: 997\rError Text: Unable to initialize CodeBase engine\r\r"
+                                            "Please make the necessary corrections and try your request again."));
   QVERIFY(!BSXModule::groupHdr());
 }
 
@@ -187,7 +186,9 @@ void StartUpTest::missingTable() {
   QCOMPARE(firstWindows_, 0);
   QStringList expected;
   for (int i = 1000; i < code; ++i) expected << "d4close";  // the tables opened before
-  expected << "code4flush" << "code4close" << "d4initUndo";
+  expected << "code4flush"
+           << "code4close"
+           << "d4initUndo";
   QCOMPARE(calls, expected);
   QVERIFY(!BSXModule::engine());
   QVERIFY(!BSXModule::groupHdr() && !BSXModule::groupDtl() && !BSXModule::ctlFile() && !BSXModule::errorLog());
@@ -343,8 +344,8 @@ void StartUpTest::closeStepFailure() {
   BSXModule::subCloseDBMS();
   BSXModule::setCloseCalls({});
 
-  QCOMPARE(calls, QStringList({"d4close 1", "d4close 2", "d4close 3", "d4close 4", "code4flush", "code4close",
-                               "d4initUndo"}));
+  QCOMPARE(calls,
+           QStringList({"d4close 1", "d4close 2", "d4close 3", "d4close 4", "code4flush", "code4close", "d4initUndo"}));
   QVERIFY(!BSXModule::engine());
   QCOMPARE(fake_->messages.size(), logged ? 1 : 2);
   const QString text = fake_->messages[0].text;

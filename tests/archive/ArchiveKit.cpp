@@ -43,7 +43,9 @@ QByteArray makeTar(const QList<TarEntry>& entries, bsxarc::Compression compressi
         archive_entry_set_filetype(e.get(), AE_IFREG);
         archive_entry_set_size(e.get(), t.data.size());
         break;
-      case TarEntry::Folder: archive_entry_set_filetype(e.get(), AE_IFDIR); break;
+      case TarEntry::Folder:
+        archive_entry_set_filetype(e.get(), AE_IFDIR);
+        break;
       case TarEntry::Symlink:
         archive_entry_set_filetype(e.get(), AE_IFLNK);
         archive_entry_set_symlink(e.get(), t.link.constData());
@@ -57,7 +59,9 @@ QByteArray makeTar(const QList<TarEntry>& entries, bsxarc::Compression compressi
         archive_entry_set_filetype(e.get(), AE_IFCHR);
         archive_entry_set_rdev(e.get(), makedev(1, 3));
         break;
-      case TarEntry::Fifo: archive_entry_set_filetype(e.get(), AE_IFIFO); break;
+      case TarEntry::Fifo:
+        archive_entry_set_filetype(e.get(), AE_IFIFO);
+        break;
     }
     archive_write_header(a.get(), e.get());
     if (t.type == TarEntry::File) archive_write_data(a.get(), t.data.constData(), size_t(t.data.size()));
@@ -145,8 +149,7 @@ static Run runProcess(const QString& program, const QStringList& args, const QSt
   return r;
 }
 
-Run runExtractor(const QString& appDir, const QStringList& args, const QString& orderLog,
-                 const QString& workingDir) {
+Run runExtractor(const QString& appDir, const QStringList& args, const QString& orderLog, const QString& workingDir) {
   // By default from the application folder, as the program starts it.
   return runProcess(exePath(appDir), args, workingDir.isEmpty() ? appDir : workingDir, orderLog);
 }

@@ -15,10 +15,9 @@ class TestArchiveAppDir : public QObject {
   // Runs the staging script; an empty library or data argument leaves that part out.
   bool stage(const QString& appdir, const QString& library, const QString& data, QByteArray* log = nullptr) {
     QProcess p;
-    p.start(BSX_CMAKE, {"-DAPPDIR=" + appdir, "-DLIBRARY=" + library, "-DDATA=" + data,
-                        "-DPACKER=" BSX_MKARCHIVE, "-DEXTRACTOR=" BSX_EXTRACTOR,
-                        "-DSTAMP=" + tmp_.filePath("stage.stamp"), "-DDEPFILE=" + tmp_.filePath("stage.d"),
-                        "-P", BSX_STAGE_SCRIPT});
+    p.start(BSX_CMAKE, {"-DAPPDIR=" + appdir, "-DLIBRARY=" + library, "-DDATA=" + data, "-DPACKER=" BSX_MKARCHIVE,
+                        "-DEXTRACTOR=" BSX_EXTRACTOR, "-DSTAMP=" + tmp_.filePath("stage.stamp"),
+                        "-DDEPFILE=" + tmp_.filePath("stage.d"), "-P", BSX_STAGE_SCRIPT});
     const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (log) *log = p.readAllStandardError();
     return ok;
@@ -78,9 +77,7 @@ class TestArchiveAppDir : public QObject {
     QVERIFY(QFileInfo::exists(appdir + "/BSXDATA/TOON0.BMP"));
   }
 
-  void missingLibraryFails() {
-    QVERIFY(!stage(tmp_.filePath("appdir-missing"), tmp_.filePath("nowhere"), {}));
-  }
+  void missingLibraryFails() { QVERIFY(!stage(tmp_.filePath("appdir-missing"), tmp_.filePath("nowhere"), {})); }
 };
 
 QTEST_GUILESS_MAIN(TestArchiveAppDir)

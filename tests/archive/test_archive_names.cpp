@@ -45,8 +45,8 @@ class TestArchiveNames : public QObject {
     QFETCH(bool, folder);
     QFETCH(QByteArray, expected);
     std::string normalised, why;
-    const bool ok = bsxarc::checkEntryName(std::string_view(raw.constData(), size_t(raw.size())), folder,
-                                           &normalised, &why);
+    const bool ok =
+        bsxarc::checkEntryName(std::string_view(raw.constData(), size_t(raw.size())), folder, &normalised, &why);
     QCOMPARE(ok, !expected.isEmpty());
     if (ok)
       QCOMPARE(QByteArray::fromStdString(normalised), expected);
@@ -80,8 +80,8 @@ class TestArchiveNames : public QObject {
     auto d = [](const char* n) { return EntryInfo{n, EntryKind::Folder, 0}; };
     const EntryInfo m = f("PICS/BEARD39.PIC");
 
-    QTest::newRow("library") << std::vector{d("IMAGES"), f("IMAGES/A.BMP"), d("PICS"), m, f("PICS/Z.PIC")}
-                             << false << 3;
+    QTest::newRow("library") << std::vector{d("IMAGES"), f("IMAGES/A.BMP"), d("PICS"), m, f("PICS/Z.PIC")} << false
+                             << 3;
     QTest::newRow("folders implied") << std::vector{f("A.DBF"), m} << false << 1;
     QTest::newRow("folder twice") << std::vector{d("PICS"), d("PICS"), m} << false << 2;
     QTest::newRow("no marker") << std::vector{f("A.DBF"), f("PICS/Z.PIC")} << false << -1;

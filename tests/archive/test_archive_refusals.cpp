@@ -130,10 +130,9 @@ class TestArchiveRefusals : public QObject {
     QTest::newRow("dot component") << with({"./X.PIC", TarEntry::File, "x", {}});
     QTest::newRow("backslashes") << with({"..\\..\\evil", TarEntry::File, "x", {}});
     QTest::newRow("symlink") << with({"PICS/LINK.PIC", TarEntry::Symlink, {}, "/etc/passwd"});
-    QTest::newRow("symlink to a folder") << QList<TarEntry>{
-        {"IMAGES", TarEntry::Symlink, {}, outside.toUtf8()},
-        {"IMAGES/EVIL.BMP", TarEntry::File, "x", {}},
-        {"PICS/BEARD39.PIC", TarEntry::File, "marker", {}}};
+    QTest::newRow("symlink to a folder") << QList<TarEntry>{{"IMAGES", TarEntry::Symlink, {}, outside.toUtf8()},
+                                                            {"IMAGES/EVIL.BMP", TarEntry::File, "x", {}},
+                                                            {"PICS/BEARD39.PIC", TarEntry::File, "marker", {}}};
     QTest::newRow("hard link") << with({"PICS/HARD.PIC", TarEntry::Hardlink, {}, "GROUPHDR.DBF"});
     QTest::newRow("hard link outside") << with({"PASSWD", TarEntry::Hardlink, {}, "/etc/passwd"});
     QTest::newRow("character device") << with({"NULL", TarEntry::CharDevice, {}, {}});
@@ -142,8 +141,8 @@ class TestArchiveRefusals : public QObject {
     QTest::newRow("same file in other case") << with({"grouphdr.dbf", TarEntry::File, "again", {}});
     QTest::newRow("file in the place of a folder") << with({"PICS/BEARD39.PIC/X", TarEntry::File, "x", {}});
     QTest::newRow("no marker") << QList<TarEntry>{{"GROUPHDR.DBF", TarEntry::File, "table", {}}};
-    QTest::newRow("marker is a folder")
-        << QList<TarEntry>{{"GROUPHDR.DBF", TarEntry::File, "t", {}}, {"PICS/BEARD39.PIC", TarEntry::Folder, {}, {}}};
+    QTest::newRow("marker is a folder") << QList<TarEntry>{{"GROUPHDR.DBF", TarEntry::File, "t", {}},
+                                                           {"PICS/BEARD39.PIC", TarEntry::Folder, {}, {}}};
     QTest::newRow("empty archive") << QList<TarEntry>{};
   }
   void hostile() {

@@ -111,7 +111,9 @@ class TestArchiveRoundTrip : public QObject {
     QVERIFY(!first.isEmpty());
     // Other file times and another packing time give the same bytes.
     const QString touched = lib_ + "/PICS/ZZTOP.PIC";
-    struct utimbuf times {123456789, 123456789};
+    struct utimbuf times {
+      123456789, 123456789
+    };
     QCOMPARE(::utime(touched.toLocal8Bit().constData(), &times), 0);
     QTest::qWait(1100);
     QCOMPARE(packed(lib_, compression), first);

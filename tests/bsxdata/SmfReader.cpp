@@ -114,8 +114,7 @@ QString readTrack(Cursor& c, int track, SmfFile* f) {
   }
   if (!ended) return QStringLiteral("track %1: no end of track").arg(track);
   for (auto it = open.cbegin(); it != open.cend(); ++it)
-    if (!it.value().isEmpty())
-      return QStringLiteral("track %1: note %2 never ends").arg(track).arg(it.key() % 128);
+    if (!it.value().isEmpty()) return QStringLiteral("track %1: note %2 never ends").arg(track).arg(it.key() % 128);
   f->trackLengths << tick;
   f->length = std::max(f->length, tick);
   return {};

@@ -29,7 +29,7 @@ struct SmfFile {
   QList<SmfTempo> tempos;      // in tick order
   QList<SmfNote> notes;
   QList<QPair<int, int>> programs;  // channel, program
-  QString error;               // empty when the file is well formed
+  QString error;                    // empty when the file is well formed
 
   // Playing time of the whole file, following every tempo change.
   double seconds() const;

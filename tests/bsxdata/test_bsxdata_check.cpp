@@ -11,9 +11,8 @@ namespace {
 
 QString dataFile(const QString& name) { return QStringLiteral(BSXDATA_DIR "/") + name; }
 
-const QStringList kNames = {"TOON0.BMP",   "BUMBLE0.BMP", "SNOOT0.BMP",  "SWHEAD0.BMP",
-                            "LOGO.BMP",    "PAINT.BMP",   "POINTER.PNG", "BSX.PNG",
-                            "qxtune1.mid", "qxtune2.mid", "qxtune4.mid"};
+const QStringList kNames = {"TOON0.BMP",   "BUMBLE0.BMP", "SNOOT0.BMP",  "SWHEAD0.BMP", "LOGO.BMP",   "PAINT.BMP",
+                            "POINTER.PNG", "BSX.PNG",     "qxtune1.mid", "qxtune2.mid", "qxtune4.mid"};
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -109,11 +108,16 @@ void TestBsxdataCheck::refusesChanges() {
 void TestBsxdataCheck::refusesUnknownAndMissing_data() {
   QTest::addColumn<QString>("copyAs");  // a built file copied under this name; empty: no file
   QTest::addColumn<QString>("path");
-  QTest::newRow("unknown name") << "OTHER.BMP" << "OTHER.BMP";
-  QTest::newRow("name with a suffix") << "TOON0.BMP.bak" << "TOON0.BMP.bak";
-  QTest::newRow("another file's name") << "SNOOT0.BMP" << "SNOOT0.BMP";
-  QTest::newRow("missing file") << "" << "TOON0.BMP";
-  QTest::newRow("a folder by that name") << "" << "dir/TOON0.BMP";
+  QTest::newRow("unknown name") << "OTHER.BMP"
+                                << "OTHER.BMP";
+  QTest::newRow("name with a suffix") << "TOON0.BMP.bak"
+                                      << "TOON0.BMP.bak";
+  QTest::newRow("another file's name") << "SNOOT0.BMP"
+                                       << "SNOOT0.BMP";
+  QTest::newRow("missing file") << ""
+                                << "TOON0.BMP";
+  QTest::newRow("a folder by that name") << ""
+                                         << "dir/TOON0.BMP";
 }
 
 void TestBsxdataCheck::refusesUnknownAndMissing() {

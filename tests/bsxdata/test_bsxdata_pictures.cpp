@@ -162,7 +162,8 @@ void TestBsxdataPictures::stripCellsDifferAndLoop() {
     for (int m = n + 1; m < cells; ++m)
       QVERIFY2(cellDifference(img, cellRect(img.size(), rows, cols, n), cellRect(img.size(), rows, cols, m)) > 0,
                qPrintable(QStringLiteral("cells %1 and %2 are the same").arg(n).arg(m)));
-    steps << cellDifference(img, cellRect(img.size(), rows, cols, n), cellRect(img.size(), rows, cols, (n + 1) % cells));
+    steps << cellDifference(img, cellRect(img.size(), rows, cols, n),
+                            cellRect(img.size(), rows, cols, (n + 1) % cells));
   }
   // A loop that joins up: going from the last cell back to the first is no
   // bigger a jump than the steps within the animation.
@@ -232,7 +233,8 @@ void TestBsxdataPictures::pngsHaveAlpha() {
       clear += qAlpha(img.pixel(x, y)) == 0;
     }
   const int all = img.width() * img.height();
-  QVERIFY2(opaque > all / 5 && clear > all / 5, qPrintable(QStringLiteral("%1 opaque, %2 clear").arg(opaque).arg(clear)));
+  QVERIFY2(opaque > all / 5 && clear > all / 5,
+           qPrintable(QStringLiteral("%1 opaque, %2 clear").arg(opaque).arg(clear)));
 }
 
 void TestBsxdataPictures::pointerHotSpotIsTheTip() {
@@ -243,11 +245,13 @@ void TestBsxdataPictures::pointerHotSpotIsTheTip() {
   int around = 0;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (QRect(0, 0, 32, 32).contains(hx + dx, hy + dy)) around = std::max(around, qAlpha(img.pixel(hx + dx, hy + dy)));
+      if (QRect(0, 0, 32, 32).contains(hx + dx, hy + dy))
+        around = std::max(around, qAlpha(img.pixel(hx + dx, hy + dy)));
   QVERIFY2(around >= 200, qPrintable(QString::number(around)));
   // ... and nothing of the pointer lies beyond it: no solid pixel above its row.
   for (int y = 0; y < hy; ++y)
-    for (int x = 0; x < 32; ++x) QVERIFY2(qAlpha(img.pixel(x, y)) < 128, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    for (int x = 0; x < 32; ++x)
+      QVERIFY2(qAlpha(img.pixel(x, y)) < 128, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_GUILESS_MAIN(TestBsxdataPictures)

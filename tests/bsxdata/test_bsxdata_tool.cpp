@@ -40,19 +40,32 @@ class TestBsxdataTool : public QObject {
 void TestBsxdataTool::manifest_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QString>("complaint");  // empty: accepted
-  QTest::newRow("bitmap") << "A.BMP|a.svg|20x10|black" << "";
-  QTest::newRow("white bitmap") << "A.BMP|a.svg|20x10|white" << "";
-  QTest::newRow("png") << "A.PNG|a.svg|32x32|none" << "";
-  QTest::newRow("tune") << "a.mid|tunes/a.txt" << "";
-  QTest::newRow("comment") << "# A.BMP|x" << "";
-  QTest::newRow("bitmap without alpha") << "A.BMP|a.svg|20x10|none" << "no alpha";
-  QTest::newRow("other colour") << "A.BMP|a.svg|20x10|red" << "black, white or none";
-  QTest::newRow("bad size") << "A.BMP|a.svg|20by10|black" << "WxH";
-  QTest::newRow("zero size") << "A.BMP|a.svg|0x10|black" << "WxH";
-  QTest::newRow("missing fields") << "A.BMP|a.svg" << "four fields";
-  QTest::newRow("tune with a size") << "a.mid|a.txt|20x10" << "two fields";
-  QTest::newRow("other kind") << "A.JPG|a.svg|20x10|black" << "only .BMP";
-  QTest::newRow("no source") << "A.BMP" << "a name and a source";
+  QTest::newRow("bitmap") << "A.BMP|a.svg|20x10|black"
+                          << "";
+  QTest::newRow("white bitmap") << "A.BMP|a.svg|20x10|white"
+                                << "";
+  QTest::newRow("png") << "A.PNG|a.svg|32x32|none"
+                       << "";
+  QTest::newRow("tune") << "a.mid|tunes/a.txt"
+                        << "";
+  QTest::newRow("comment") << "# A.BMP|x"
+                           << "";
+  QTest::newRow("bitmap without alpha") << "A.BMP|a.svg|20x10|none"
+                                        << "no alpha";
+  QTest::newRow("other colour") << "A.BMP|a.svg|20x10|red"
+                                << "black, white or none";
+  QTest::newRow("bad size") << "A.BMP|a.svg|20by10|black"
+                            << "WxH";
+  QTest::newRow("zero size") << "A.BMP|a.svg|0x10|black"
+                             << "WxH";
+  QTest::newRow("missing fields") << "A.BMP|a.svg"
+                                  << "four fields";
+  QTest::newRow("tune with a size") << "a.mid|a.txt|20x10"
+                                    << "two fields";
+  QTest::newRow("other kind") << "A.JPG|a.svg|20x10|black"
+                              << "only .BMP";
+  QTest::newRow("no source") << "A.BMP"
+                             << "a name and a source";
   QTest::newRow("same name twice, other case") << "A.BMP|a.svg|20x10|black\na.bmp|b.svg|20x10|black"
                                                << "line 2: a.bmp is listed twice";
 }

@@ -93,10 +93,9 @@ void TestBsxdataTunes::readerRefusesBrokenFiles_data() {
   QByteArray longChunk = header + track;
   longChunk[21] = '\x20';
   QTest::newRow("chunk length past the file") << longChunk << "runs past";
-  QTest::newRow("no end of track")
-      << header + QByteArray("MTrk\0\0\0\x08\0\x90\x3C\x40\x60\x80\x3C\0", 16) << "no end of track";
-  QTest::newRow("hanging note") << header + QByteArray("MTrk\0\0\0\x08\0\x90\x3C\x40\0\xFF\x2F\0", 16)
-                                << "never ends";
+  QTest::newRow("no end of track") << header + QByteArray("MTrk\0\0\0\x08\0\x90\x3C\x40\x60\x80\x3C\0", 16)
+                                   << "no end of track";
+  QTest::newRow("hanging note") << header + QByteArray("MTrk\0\0\0\x08\0\x90\x3C\x40\0\xFF\x2F\0", 16) << "never ends";
   QTest::newRow("trailing bytes") << header + track + QByteArray("xx") << "after the last track";
 }
 
@@ -163,28 +162,43 @@ void TestBsxdataTunes::noteListErrors_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("complaint");  // empty: the list is good
   const QString head = QStringLiteral("tempo 120\ntime 4/4\n");
-  QTest::newRow("good") << head + "track A channel 1\n| C4q D4q E4q F4q | G4w |\n" << "";
-  QTest::newRow("pick-up and short last bar")
-      << head + "track A channel 1\n| G3q | C4q D4q E4q F4q | G4h. |\n" << "";
-  QTest::newRow("bar too long") << head + "track A channel 1\n| C4w | C4q D4q E4q F4q G4q |\n" << "line 4: bar 2";
-  QTest::newRow("bar too short") << head + "track A channel 1\n| C4w | C4q D4q E4q |\n| C4w |\n" << "line 4: bar 2";
-  QTest::newRow("short bar before a repeat's second time")
-      << head + "track A channel 1\n[: C4w | C4h :]\n" << "bar 2 of track A lasts 960";
-  QTest::newRow("long last bar") << head + "track A channel 1\n| C4w | C4w C4q |\n" << "bar 2 of track A lasts 2400";
+  QTest::newRow("good") << head + "track A channel 1\n| C4q D4q E4q F4q | G4w |\n"
+                        << "";
+  QTest::newRow("pick-up and short last bar") << head + "track A channel 1\n| G3q | C4q D4q E4q F4q | G4h. |\n"
+                                              << "";
+  QTest::newRow("bar too long") << head + "track A channel 1\n| C4w | C4q D4q E4q F4q G4q |\n"
+                                << "line 4: bar 2";
+  QTest::newRow("bar too short") << head + "track A channel 1\n| C4w | C4q D4q E4q |\n| C4w |\n"
+                                 << "line 4: bar 2";
+  QTest::newRow("short bar before a repeat's second time") << head + "track A channel 1\n[: C4w | C4h :]\n"
+                                                           << "bar 2 of track A lasts 960";
+  QTest::newRow("long last bar") << head + "track A channel 1\n| C4w | C4w C4q |\n"
+                                 << "bar 2 of track A lasts 2400";
   QTest::newRow("6/8 bars") << "tempo 120\ntime 6/8\ntrack A channel 1\n| C4q. D4q. | C4q. D4q | C4q. D4q. |\n"
                             << "bar 2 of track A lasts 1200";
   QTest::newRow("tracks of different lengths")
-      << head + "track A channel 1\n| C4w | C4w |\ntrack B channel 2\n| C3w |\n" << "tracks must end together";
-  QTest::newRow("no tempo") << "track A channel 1\nC4q\n" << "no tempo";
-  QTest::newRow("no channel") << head + "track A program 3\nC4q\n" << "needs a channel";
-  QTest::newRow("channel 17") << head + "track A channel 17\nC4q\n" << "not a track setting";
-  QTest::newRow("bad token") << head + "track A channel 1\nC4q X4q\n" << "line 4: \"X4q\"";
-  QTest::newRow("note before a track") << head + "C4q\n" << "need a track";
-  QTest::newRow("open repeat") << head + "track A channel 1\n[: C4w |\n" << "without \":]\"";
-  QTest::newRow("stray repeat end") << head + "track A channel 1\nC4w :]\n" << "without \"[:\"";
-  QTest::newRow("unknown phrase") << head + "track A channel 1\n@nothing\n" << "no phrase nothing";
-  QTest::newRow("phrase without end") << head + "phrase a\nC4w\n" << "without \"end\"";
-  QTest::newRow("sharp is not a comment") << head + "track A channel 1\n| F#4w | # a comment\n| G4w |\n" << "";
+      << head + "track A channel 1\n| C4w | C4w |\ntrack B channel 2\n| C3w |\n"
+      << "tracks must end together";
+  QTest::newRow("no tempo") << "track A channel 1\nC4q\n"
+                            << "no tempo";
+  QTest::newRow("no channel") << head + "track A program 3\nC4q\n"
+                              << "needs a channel";
+  QTest::newRow("channel 17") << head + "track A channel 17\nC4q\n"
+                              << "not a track setting";
+  QTest::newRow("bad token") << head + "track A channel 1\nC4q X4q\n"
+                             << "line 4: \"X4q\"";
+  QTest::newRow("note before a track") << head + "C4q\n"
+                                       << "need a track";
+  QTest::newRow("open repeat") << head + "track A channel 1\n[: C4w |\n"
+                               << "without \":]\"";
+  QTest::newRow("stray repeat end") << head + "track A channel 1\nC4w :]\n"
+                                    << "without \"[:\"";
+  QTest::newRow("unknown phrase") << head + "track A channel 1\n@nothing\n"
+                                  << "no phrase nothing";
+  QTest::newRow("phrase without end") << head + "phrase a\nC4w\n"
+                                      << "without \"end\"";
+  QTest::newRow("sharp is not a comment") << head + "track A channel 1\n| F#4w | # a comment\n| G4w |\n"
+                                          << "";
 }
 
 void TestBsxdataTunes::noteListErrors() {
@@ -210,8 +224,8 @@ void TestBsxdataTunes::repeatsAndPhrases_data() {
   QTest::newRow("nested repeats") << "[: [: C4h :] D4w :]" << QList<int>{60, 60, 62, 60, 60, 62}
                                   << QList<int>{0, 2, 4, 8, 10, 12} << 16;
   QTest::newRow("phrase twice") << "@p @p" << QList<int>{67, 65, 67, 65} << QList<int>{0, 2, 4, 6} << 8;
-  QTest::newRow("phrase in a repeat") << "[: @p :] E4w" << QList<int>{67, 65, 67, 65, 64}
-                                      << QList<int>{0, 2, 4, 6, 8} << 12;
+  QTest::newRow("phrase in a repeat") << "[: @p :] E4w" << QList<int>{67, 65, 67, 65, 64} << QList<int>{0, 2, 4, 6, 8}
+                                      << 12;
 }
 
 void TestBsxdataTunes::repeatsAndPhrases() {
@@ -232,10 +246,10 @@ void TestBsxdataTunes::repeatsAndPhrases() {
 }
 
 void TestBsxdataTunes::writerRoundTrip() {
-  const TuneParse p = parseTune(QStringLiteral(
-      "title T\ntempo 90\ntime 3/4\n"
-      "track Tune channel 1 program 73\nvelocity 100\n| C5q E5q G5q | C6h. |\n"
-      "track Drums channel 10\n| C2q D2q D2q | C2h. |\n"));
+  const TuneParse p =
+      parseTune(QStringLiteral("title T\ntempo 90\ntime 3/4\n"
+                               "track Tune channel 1 program 73\nvelocity 100\n| C5q E5q G5q | C6h. |\n"
+                               "track Drums channel 10\n| C2q D2q D2q | C2h. |\n"));
   QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(QLatin1Char('\n'))));
   const SmfFile f = readSmf(writeSmf(p.tune));
   QVERIFY2(f.error.isEmpty(), qPrintable(f.error));

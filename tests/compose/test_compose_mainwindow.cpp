@@ -43,7 +43,8 @@ int blackPixels(const QImage& image) {
 
 // A group button shows the item picture at the top left of its white client area.
 QImage buttonPicture(const QString& folder, int group, int number) {
-  const QImage pic = rgb32(QImage(folder + QStringLiteral("BSXLIB/PICS/") + FixtureLibrary::item(group, number).picName));
+  const QImage pic =
+      rgb32(QImage(folder + QStringLiteral("BSXLIB/PICS/") + FixtureLibrary::item(group, number).picName));
   return pic;
 }
 
@@ -239,20 +240,32 @@ void ComposeMainWindowTest::menuCommands_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QKeySequence>("shortcut");
-  QTest::newRow("FILENEW") << "FILENEW" << "&New" << QKeySequence(Qt::CTRL | Qt::Key_W);
-  QTest::newRow("FILEOPEN") << "FILEOPEN" << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O);
-  QTest::newRow("FILESAVE") << "FILESAVE" << "&Save..." << QKeySequence(Qt::CTRL | Qt::Key_S);
-  QTest::newRow("FILEPRINT") << "FILEPRINT" << "&Print" << QKeySequence(Qt::CTRL | Qt::Key_P);
-  QTest::newRow("FILEPRINTSETUP") << "FILEPRINTSETUP" << "P&rint Setup..." << QKeySequence();
-  QTest::newRow("FILEEXIT") << "FILEEXIT" << "E&xit" << QKeySequence(Qt::Key_F3);
-  QTest::newRow("EDITCOPY") << "EDITCOPY" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_Insert);
-  QTest::newRow("PartsOption0") << "PartsOption0" << "&Hair" << QKeySequence(Qt::SHIFT | Qt::Key_F1);
-  QTest::newRow("PartsOption4") << "PartsOption4" << "E&ars" << QKeySequence(Qt::SHIFT | Qt::Key_F5);
-  QTest::newRow("PartsOption6") << "PartsOption6" << "&Beards" << QKeySequence(Qt::SHIFT | Qt::Key_F7);
-  QTest::newRow("OPTIONSLIBRARYMANAGER") << "OPTIONSLIBRARYMANAGER" << "&Library Manager"
-                                         << QKeySequence(Qt::CTRL | Qt::Key_L);
-  QTest::newRow("OPTIONSDEMOMODE") << "OPTIONSDEMOMODE" << "&Demo Mode" << QKeySequence(Qt::CTRL | Qt::Key_D);
-  QTest::newRow("HELPABOUT") << "HELPABOUT" << "&About Bumblesnoot..." << QKeySequence(Qt::CTRL | Qt::Key_A);
+  QTest::newRow("FILENEW") << "FILENEW"
+                           << "&New" << QKeySequence(Qt::CTRL | Qt::Key_W);
+  QTest::newRow("FILEOPEN") << "FILEOPEN"
+                            << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O);
+  QTest::newRow("FILESAVE") << "FILESAVE"
+                            << "&Save..." << QKeySequence(Qt::CTRL | Qt::Key_S);
+  QTest::newRow("FILEPRINT") << "FILEPRINT"
+                             << "&Print" << QKeySequence(Qt::CTRL | Qt::Key_P);
+  QTest::newRow("FILEPRINTSETUP") << "FILEPRINTSETUP"
+                                  << "P&rint Setup..." << QKeySequence();
+  QTest::newRow("FILEEXIT") << "FILEEXIT"
+                            << "E&xit" << QKeySequence(Qt::Key_F3);
+  QTest::newRow("EDITCOPY") << "EDITCOPY"
+                            << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_Insert);
+  QTest::newRow("PartsOption0") << "PartsOption0"
+                                << "&Hair" << QKeySequence(Qt::SHIFT | Qt::Key_F1);
+  QTest::newRow("PartsOption4") << "PartsOption4"
+                                << "E&ars" << QKeySequence(Qt::SHIFT | Qt::Key_F5);
+  QTest::newRow("PartsOption6") << "PartsOption6"
+                                << "&Beards" << QKeySequence(Qt::SHIFT | Qt::Key_F7);
+  QTest::newRow("OPTIONSLIBRARYMANAGER") << "OPTIONSLIBRARYMANAGER"
+                                         << "&Library Manager" << QKeySequence(Qt::CTRL | Qt::Key_L);
+  QTest::newRow("OPTIONSDEMOMODE") << "OPTIONSDEMOMODE"
+                                   << "&Demo Mode" << QKeySequence(Qt::CTRL | Qt::Key_D);
+  QTest::newRow("HELPABOUT") << "HELPABOUT"
+                             << "&About Bumblesnoot..." << QKeySequence(Qt::CTRL | Qt::Key_A);
 }
 
 void ComposeMainWindowTest::menuCommands() {
@@ -312,14 +325,12 @@ void ComposeMainWindowTest::frameSetsOnScreen() {
   QCOMPARE(client.size(), QSize(642, 442));
   const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0), black(0, 0, 0);
   // Across the middle of button 0: black, red, blue, green bands of 3, the button, and back.
-  const QList<QPair<int, QColor>> row = {{10, black}, {11, black}, {12, red},   {14, red},   {15, blue},
-                                         {17, blue},  {18, green}, {20, green}, {92, green}, {94, green},
-                                         {95, blue},  {97, blue},  {98, red},   {100, red},  {101, black},
-                                         {102, black}};
+  const QList<QPair<int, QColor>> row = {{10, black}, {11, black}, {12, red},    {14, red},   {15, blue}, {17, blue},
+                                         {18, green}, {20, green}, {92, green},  {94, green}, {95, blue}, {97, blue},
+                                         {98, red},   {100, red},  {101, black}, {102, black}};
   for (const auto& [x, colour] : row) QCOMPARE(QColor(client.pixel(x, 55)), colour);
-  const QList<QPair<int, QColor>> column = {{10, black}, {11, red}, {13, red}, {14, blue}, {16, blue},
-                                            {17, green}, {19, green}, {91, green}, {97, red}, {99, red},
-                                            {100, black}};
+  const QList<QPair<int, QColor>> column = {{10, black}, {11, red},   {13, red}, {14, blue}, {16, blue},  {17, green},
+                                            {19, green}, {91, green}, {97, red}, {99, red},  {100, black}};
   for (const auto& [y, colour] : column) QCOMPARE(QColor(client.pixel(56, y)), colour);
   // The button's own first pixel is no frame colour.
   QVERIFY(QColor(client.pixel(21, 55)) != green);
@@ -433,13 +444,20 @@ void ComposeMainWindowTest::statusHints() {
 void ComposeMainWindowTest::unsafeNamesRefused_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("name");
-  QTest::newRow("image up a folder") << "IMAGE_NAME" << "../OUT.BMP";
-  QTest::newRow("image backslash") << "IMAGE_NAME" << "..\\OUT.BMP";
-  QTest::newRow("image slash") << "IMAGE_NAME" << "/tmp/OUT.BMP";
-  QTest::newRow("image dot dot") << "IMAGE_NAME" << "..";
-  QTest::newRow("image missing") << "IMAGE_NAME" << "NOFILE.BMP";
-  QTest::newRow("picture up a folder") << "PIC_NAME" << "../OUT.BMP";
-  QTest::newRow("picture subfolder") << "PIC_NAME" << "X\\OUT.BMP";
+  QTest::newRow("image up a folder") << "IMAGE_NAME"
+                                     << "../OUT.BMP";
+  QTest::newRow("image backslash") << "IMAGE_NAME"
+                                   << "..\\OUT.BMP";
+  QTest::newRow("image slash") << "IMAGE_NAME"
+                               << "/tmp/OUT.BMP";
+  QTest::newRow("image dot dot") << "IMAGE_NAME"
+                                 << "..";
+  QTest::newRow("image missing") << "IMAGE_NAME"
+                                 << "NOFILE.BMP";
+  QTest::newRow("picture up a folder") << "PIC_NAME"
+                                       << "../OUT.BMP";
+  QTest::newRow("picture subfolder") << "PIC_NAME"
+                                     << "X\\OUT.BMP";
 }
 
 void ComposeMainWindowTest::unsafeNamesRefused() {
@@ -454,8 +472,8 @@ void ComposeMainWindowTest::unsafeNamesRefused() {
   setItemField(2, 0, field.toLatin1().constData(), name);
   Globals::subLoadItem(2, 0, true, true);
   QCOMPARE(s.fake.messages.size(), 1);
-  QCOMPARE(s.fake.messages[0].text, reportErrorMessage(53, QStringLiteral("File not found"),
-                                                       QStringLiteral("Globals.subLoadItem()")));
+  QCOMPARE(s.fake.messages[0].text,
+           reportErrorMessage(53, QStringLiteral("File not found"), QStringLiteral("Globals.subLoadItem()")));
   // The placement is taken before the files, the image before the picture.
   QCOMPARE(composition().currentItems[2].item, short(0));
   if (field == QLatin1String("IMAGE_NAME")) QCOMPARE(s.form->picCurrPics[2]->picture(), holder);
@@ -463,8 +481,8 @@ void ComposeMainWindowTest::unsafeNamesRefused() {
   if (field == QLatin1String("PIC_NAME")) {
     s.form->subInitButtonPics();
     QCOMPARE(s.fake.messages.size(), 2);
-    QCOMPARE(s.fake.messages[1].text, reportErrorMessage(53, QStringLiteral("File not found"),
-                                                         QStringLiteral("Globals.subSetButtonPic()")));
+    QCOMPARE(s.fake.messages[1].text,
+             reportErrorMessage(53, QStringLiteral("File not found"), QStringLiteral("Globals.subSetButtonPic()")));
   }
 }
 
@@ -477,7 +495,7 @@ void ComposeMainWindowTest::templateNameRefused() {
   QCOMPARE(s.fake.messages.size(), 1);
   QCOMPARE(s.fake.messages[0].text, reportErrorMessage(53, QStringLiteral("File not found"),
                                                        QStringLiteral("frmBSXMain.subLoadRunTimeTemplate()")));
-  QCOMPARE(s.form->pictureImage().pixel(202, 52), qRgb(255, 255, 255));  // the head outline is not there
+  QCOMPARE(s.form->pictureImage().pixel(202, 52), qRgb(255, 255, 255));           // the head outline is not there
   QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (Untitled.bsn)"));  // the load went on
 }
 
@@ -503,14 +521,22 @@ void ComposeMainWindowTest::imageNames_data() {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<bool>("reported");
-  QTest::newRow("BEARD39.BMP") << "BEARD39.BMP" << "Beard" << false;
-  QTest::newRow("eyes.bmp") << "eyes.bmp" << "Eyes" << false;
-  QTest::newRow("2EYES01.BMP") << "2EYES01.BMP" << "2eyes" << false;
-  QTest::newRow("123.BMP") << "123.BMP" << "" << false;
-  QTest::newRow("no dot") << "nose7" << "Nose" << false;
-  QTest::newRow("two dots") << "HAT.OLD.BMP" << "Hat" << false;
-  QTest::newRow("empty") << "" << "" << true;
-  QTest::newRow("leading dot") << ".BMP" << "" << true;
+  QTest::newRow("BEARD39.BMP") << "BEARD39.BMP"
+                               << "Beard" << false;
+  QTest::newRow("eyes.bmp") << "eyes.bmp"
+                            << "Eyes" << false;
+  QTest::newRow("2EYES01.BMP") << "2EYES01.BMP"
+                               << "2eyes" << false;
+  QTest::newRow("123.BMP") << "123.BMP"
+                           << "" << false;
+  QTest::newRow("no dot") << "nose7"
+                          << "Nose" << false;
+  QTest::newRow("two dots") << "HAT.OLD.BMP"
+                            << "Hat" << false;
+  QTest::newRow("empty") << ""
+                         << "" << true;
+  QTest::newRow("leading dot") << ".BMP"
+                               << "" << true;
 }
 
 void ComposeMainWindowTest::imageNames() {

@@ -76,10 +76,9 @@ void ComposeRasterTest::frameSetGeometry_data() {
   QTest::newRow("main window button") << QRect(21, 20, 71, 71) << 3 << 4 << QRect(18, 17, 77, 77)
                                       << QRect(15, 14, 83, 83) << QRect(12, 11, 89, 89) << QRect(10, 9, 93, 93);
   QTest::newRow("picture window") << QRect(120, 19, 405, 388) << 3 << 4 << QRect(117, 16, 411, 394)
-                                  << QRect(114, 13, 417, 400) << QRect(111, 10, 423, 406)
-                                  << QRect(109, 8, 427, 410);
-  QTest::newRow("other windows") << QRect(29, 28, 71, 71) << 2 << 3 << QRect(27, 26, 75, 75)
-                                 << QRect(25, 24, 79, 79) << QRect(23, 22, 83, 83) << QRect(21, 20, 86, 86);
+                                  << QRect(114, 13, 417, 400) << QRect(111, 10, 423, 406) << QRect(109, 8, 427, 410);
+  QTest::newRow("other windows") << QRect(29, 28, 71, 71) << 2 << 3 << QRect(27, 26, 75, 75) << QRect(25, 24, 79, 79)
+                                 << QRect(23, 22, 83, 83) << QRect(21, 20, 86, 86);
 }
 
 void ComposeRasterTest::frameSetGeometry() {
@@ -109,9 +108,9 @@ void ComposeRasterTest::frameSetBandsTouch() {
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
              blue = qRgb(0, 0, 255);
   // Along the middle row from left to right, and along the middle column from top to bottom.
-  const QList<QPair<int, QRgb>> row = {{9, white},  {10, black}, {11, white}, {12, red},   {14, red},
-                                       {15, blue},  {17, blue},  {18, green}, {20, green}, {21, white},
-                                       {91, white}, {92, green}, {94, green}, {95, blue},  {97, blue},
+  const QList<QPair<int, QRgb>> row = {{9, white},  {10, black}, {11, white},  {12, red},    {14, red},
+                                       {15, blue},  {17, blue},  {18, green},  {20, green},  {21, white},
+                                       {91, white}, {92, green}, {94, green},  {95, blue},   {97, blue},
                                        {98, red},   {100, red},  {101, white}, {102, black}, {103, white}};
   for (const auto& [x, colour] : row) QCOMPARE(QColor(image.pixel(x, 50)), QColor(colour));
   const QList<QPair<int, QRgb>> column = {{8, white},  {9, black},  {10, white}, {11, red},    {13, red},
@@ -198,8 +197,8 @@ void ComposeRasterTest::partsCaptions_data() {
                                         << QStringList{"&Hair", "H&at", "&Eyes", "Ea&rs"};
   QTest::newRow("only taken letters") << QStringList{"Ab", "Ba", "ab", "Cab"}
                                       << QStringList{"&Ab", "&Ba", "ab", "&Cab"};
-  QTest::newRow("blank counts, case does not") << QStringList{"a b", "A B", "ab ", ""}
-                                               << QStringList{"&a b", "A& B", "a&b ", ""};
+  QTest::newRow("blank counts, case does not")
+      << QStringList{"a b", "A B", "ab ", ""} << QStringList{"&a b", "A& B", "a&b ", ""};
   QTest::newRow("ampersand kept") << QStringList{"R&D"} << QStringList{"&R&D"};
 }
 

@@ -16,13 +16,13 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -49,8 +49,13 @@ struct Snapshot {
   static Snapshot of(const FilesSession& s) {
     QList<QImage> buttons;
     for (PictureBox* b : s.form->picOptionButton) buttons << b->image();
-    return {composition().currentItems, paintState().paintColor, paintState().pointCount, paintState().points,
-            s.picture(), s.form->windowTitle(), buttons};
+    return {composition().currentItems,
+            paintState().paintColor,
+            paintState().pointCount,
+            paintState().points,
+            s.picture(),
+            s.form->windowTitle(),
+            buttons};
   }
   bool operator==(const Snapshot&) const = default;
 };
@@ -178,12 +183,18 @@ class FilesCommandsTest : public QObject {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("bitmap");
-    QTest::newRow("face") << "face" << "face.bsn" << false;
-    QTest::newRow("face.bmp") << "face.bmp" << "face.bmp" << true;
-    QTest::newRow("FACE.BMP") << "FACE.BMP" << "FACE.BMP" << true;
-    QTest::newRow("face.txt") << "face.txt" << "face.txt" << false;
-    QTest::newRow("face.xbmp: only the last three count") << "face.xbmp" << "face.xbmp" << true;
-    QTest::newRow("facebmp gets the extension first") << "facebmp" << "facebmp.bsn" << false;
+    QTest::newRow("face") << "face"
+                          << "face.bsn" << false;
+    QTest::newRow("face.bmp") << "face.bmp"
+                              << "face.bmp" << true;
+    QTest::newRow("FACE.BMP") << "FACE.BMP"
+                              << "FACE.BMP" << true;
+    QTest::newRow("face.txt") << "face.txt"
+                              << "face.txt" << false;
+    QTest::newRow("face.xbmp: only the last three count") << "face.xbmp"
+                                                          << "face.xbmp" << true;
+    QTest::newRow("facebmp gets the extension first") << "facebmp"
+                                                      << "facebmp.bsn" << false;
   }
   void saveNames() {
     QFETCH(QString, answer);
@@ -327,8 +338,10 @@ class FilesCommandsTest : public QObject {
   void failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("procedure");
-    QTest::newRow("picture file") << "face.bsn" << "frmBSXMain.subSaveBSNFile()";
-    QTest::newRow("bitmap") << "face.bmp" << "frmBSXMain.subSaveBMPFile()";
+    QTest::newRow("picture file") << "face.bsn"
+                                  << "frmBSXMain.subSaveBSNFile()";
+    QTest::newRow("bitmap") << "face.bmp"
+                            << "frmBSXMain.subSaveBMPFile()";
   }
   void failedSaveKeepsOldFile() {
     QFETCH(QString, name);
@@ -349,7 +362,8 @@ class FilesCommandsTest : public QObject {
     }
     // The limit stops the error log's append too; that second message is the test's own doing.
     QVERIFY(!s.fake.messages.isEmpty());
-    QVERIFY(s.fake.messages[0].text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure));
+    QVERIFY(
+        s.fake.messages[0].text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure));
     QVERIFY(!messageTexts(s.fake).contains(files::PictureSavedText));
     QVERIFY(!messageTexts(s.fake).contains(files::BitmapCreatedText));
     QCOMPARE(readAll(path), old);

@@ -81,9 +81,7 @@ class FilesFormatTest : public QObject {
     QCOMPARE(*back.picture, picture);
   }
 
-  void neverWritesMoreThanTheList() {
-    QCOMPARE(bsn::encode(sampleWithPoints(130)).size(), bsn::MaxSize);
-  }
+  void neverWritesMoreThanTheList() { QCOMPARE(bsn::encode(sampleWithPoints(130)).size(), bsn::MaxSize); }
 
   void refusals_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -155,10 +153,14 @@ class FilesFormatTest : public QObject {
   void defaultExtension_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
-    QTest::newRow("bare name") << "/p/face" << "/p/face.bsn";
-    QTest::newRow("own extension") << "/p/face.txt" << "/p/face.txt";
-    QTest::newRow("bitmap") << "/p/FACE.BMP" << "/p/FACE.BMP";
-    QTest::newRow("dot in the folder only") << "/p.d/face" << "/p.d/face.bsn";
+    QTest::newRow("bare name") << "/p/face"
+                               << "/p/face.bsn";
+    QTest::newRow("own extension") << "/p/face.txt"
+                                   << "/p/face.txt";
+    QTest::newRow("bitmap") << "/p/FACE.BMP"
+                            << "/p/FACE.BMP";
+    QTest::newRow("dot in the folder only") << "/p.d/face"
+                                            << "/p.d/face.bsn";
   }
   void defaultExtension() {
     QFETCH(QString, chosen);

@@ -82,8 +82,13 @@ void checkPage(QPrinter& printer, const QString& pdf, int resolution, const QRec
   const QRect expected = onPrintableArea.translated(printableOffset(printer));
   const QRect found = inkBounds(page);
   QVERIFY2(near(found, expected, 1), qPrintable(QStringLiteral("picture at %1,%2 %3x%4, expected %5,%6 %7x%8")
-                                                    .arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())
-                                                    .arg(expected.x()).arg(expected.y()).arg(expected.width())
+                                                    .arg(found.x())
+                                                    .arg(found.y())
+                                                    .arg(found.width())
+                                                    .arg(found.height())
+                                                    .arg(expected.x())
+                                                    .arg(expected.y())
+                                                    .arg(expected.width())
                                                     .arg(expected.height())));
   const int qx = expected.width() / 4, qy = expected.height() / 4;
   const QPoint c = expected.topLeft();
@@ -258,8 +263,17 @@ class FilesPrintTest : public QObject {
     QCOMPARE(look.size(), QSize(211, 136));
     // Across the middle row from the left edge: black, red, blue, green, black, then white.
     const int y = 60;
-    const QList<QPair<int, QRgb>> bands{{0, Black}, {1, Black}, {2, Red},   {4, Red},   {5, Blue}, {7, Blue},
-                                        {8, Green}, {10, Green}, {11, Black}, {12, Black}, {13, qRgb(255, 255, 255)}};
+    const QList<QPair<int, QRgb>> bands{{0, Black},
+                                        {1, Black},
+                                        {2, Red},
+                                        {4, Red},
+                                        {5, Blue},
+                                        {7, Blue},
+                                        {8, Green},
+                                        {10, Green},
+                                        {11, Black},
+                                        {12, Black},
+                                        {13, qRgb(255, 255, 255)}};
     for (const auto& [x, colour] : bands) QCOMPARE(look.pixel(x, y), colour);
     QCOMPARE(look.pixel(210, y), Black);
     QCOMPARE(look.pixel(206, y), Red);

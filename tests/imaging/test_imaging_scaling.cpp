@@ -40,7 +40,10 @@ QString firstDifference(const QImage& actual, const QImage& expected) {
   for (int y = 0; y < actual.height(); ++y)
     for (int x = 0; x < actual.width(); ++x)
       if (isBlack(actual.pixel(x, y)) != isBlack(expected.pixel(x, y)))
-        return QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(isBlack(actual.pixel(x, y)) ? "black" : "white");
+        return QStringLiteral("pixel (%1, %2) is %3")
+            .arg(x)
+            .arg(y)
+            .arg(isBlack(actual.pixel(x, y)) ? "black" : "white");
   return {};
 }
 
@@ -135,7 +138,7 @@ void TestImagingScaling::workedExample() {
 
   const std::vector<std::pair<double, bool>> left{{32, true}, {48, false}, {40, false},
                                                   {36, true}, {38, true},  {39, true}};
-  const std::vector<std::pair<double, bool>> right{{96, true}, {80, false}, {88, true},
+  const std::vector<std::pair<double, bool>> right{{96, true},  {80, false}, {88, true},
                                                    {84, false}, {86, false}, {87, false}};
   QCOMPARE(scaled.search.left.size(), left.size());
   for (size_t i = 0; i < left.size(); ++i) {
@@ -169,16 +172,16 @@ void TestImagingScaling::squeezeSearches_data() {
   QTest::addColumn<double>("e");
   QTest::addColumn<QRect>("leftSource");
   QTest::addColumn<QRect>("rightSource");
-  QTest::newRow("worked example") << columnImage(128, 40, {{0, 39}, {88, 127}}) << 39.0 << 87.0
-                                  << QRect(0, 0, 47, 38) << QRect(77, 0, 49, 38);
+  QTest::newRow("worked example") << columnImage(128, 40, {{0, 39}, {88, 127}}) << 39.0 << 87.0 << QRect(0, 0, 47, 38)
+                                  << QRect(77, 0, 49, 38);
   // No gap: the pieces overlap and 16 middle columns are drawn twice.
   QTest::newRow("every column black") << blackImage(128, 40) << 63.0 << 65.0 << QRect(0, 0, 71, 38)
                                       << QRect(55, 0, 71, 38);
   QTest::newRow("left half empty") << columnImage(128, 40, {{64, 127}}) << 1.0 << 65.0 << QRect(0, 0, 9, 38)
                                    << QRect(55, 0, 71, 38);
   // Probes on half columns; the source edges they give are rounded.
-  QTest::newRow("half-column probes") << columnImage(40, 21, {{2, 8}, {30, 37}}) << 9.5 << 29.5
-                                      << QRect(0, 0, 18, 19) << QRect(20, 0, 18, 19);
+  QTest::newRow("half-column probes") << columnImage(40, 21, {{2, 8}, {30, 37}}) << 9.5 << 29.5 << QRect(0, 0, 18, 19)
+                                      << QRect(20, 0, 18, 19);
   // Too narrow for any probe: d = 0 and e keeps d.
   QTest::newRow("two columns") << blackImage(2, 30) << 0.0 << 0.0 << QRect(0, 0, 8, 28) << QRect(-10, 0, 10, 28);
 }

@@ -16,7 +16,6 @@
 
 #include <QPointer>
 
-
 namespace painttest {
 
 // A fake that also remembers the colour each colour dialog started from.
@@ -51,7 +50,11 @@ struct Session {
 
 using reference::rgb32;
 
-inline QImage referenceFill(const QImage& image, QPoint start, QRgb fill) { return reference::fill(image, start, fill); }
-inline QImage expectedPicture(const QList<QPair<int, int>>& groupItems) { return reference::fixturePicture(groupItems); }
+inline QImage referenceFill(const QImage& image, QPoint start, QRgb fill) {
+  return reference::fill(image, start, fill);
+}
+inline QImage expectedPicture(const QList<QPair<int, int>>& groupItems) {
+  return reference::fixturePicture(groupItems);
+}
 
 }  // namespace painttest

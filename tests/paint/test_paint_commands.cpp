@@ -13,10 +13,10 @@ using namespace painttest;
 
 namespace {
 
-const QPoint FaceInside(202, 120);    // the white inside of the face outline
+const QPoint FaceInside(202, 120);  // the white inside of the face outline
 // Not (0, 0): QTest takes a null position for the widget's centre.
-const QPoint Outside(3, 3);           // the white round the face
-const QPoint NoseCorner(167, 178);    // inside the face; the nose item's black corner
+const QPoint Outside(3, 3);         // the white round the face
+const QPoint NoseCorner(167, 178);  // inside the face; the nose item's black corner
 
 QImage shown(PictureBox* box) { return box->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -127,8 +127,9 @@ void PaintCommandsTest::fullListWarns() {
   paintState().paintColor = onPaintColour ? colorref::fromRgb(0, 0, 255) : colorref::fromRgb(0, 255, 0);
   paintAt(s, FaceInside);
   QCOMPARE(s.fake.messages.size(), 1);
-  QCOMPARE(s.fake.messages[0].text,
-           QStringLiteral("The maximum number of paint points have been used. No more colors can be used on this picture."));
+  QCOMPARE(
+      s.fake.messages[0].text,
+      QStringLiteral("The maximum number of paint points have been used. No more colors can be used on this picture."));
   QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Warning..."));
   QCOMPARE(s.fake.messages[0].buttons, Platform::Buttons::Ok);
   QCOMPARE(s.fake.messages[0].icon, Platform::Icon::None);

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-
 namespace {
 
 constexpr QRgb White = 0xFFFFFFFF;

@@ -72,14 +72,15 @@ QList<int> highlighted(const frmSelections& w) {
   QList<int> marked;
   for (int i = 0; i < frmSelections::SlotCount; ++i) {
     const QImage& surface = w.picSelection[static_cast<size_t>(i)]->surface();
-    if (surface.pixel(1, 1) == frmSelectionsSlot::HighlightColor && surface.pixel(67, 67) == frmSelectionsSlot::HighlightColor)
+    if (surface.pixel(1, 1) == frmSelectionsSlot::HighlightColor &&
+        surface.pixel(67, 67) == frmSelectionsSlot::HighlightColor)
       marked << i;
   }
   return marked;
 }
 
 void press(QWidget* target, const QString& keys) {
-  static const QHash<QString, Qt::Key> names = {{"D", Qt::Key_Down},       {"U", Qt::Key_Up},
+  static const QHash<QString, Qt::Key> names = {{"D", Qt::Key_Down},      {"U", Qt::Key_Up},
                                                 {"PD", Qt::Key_PageDown}, {"PU", Qt::Key_PageUp},
                                                 {"Home", Qt::Key_Home},   {"End", Qt::Key_End}};
   for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) QTest::keyClick(target, names.value(key));
@@ -116,7 +117,8 @@ struct Snapshot {
 
 Snapshot snapshot(const Session& s) {
   Snapshot shot{composition().currentItems, s.form->pictureImage().copy(), {}};
-  for (int g = 0; g < 7; ++g) shot.buttons[static_cast<size_t>(g)] = s.form->picOptionButton[static_cast<size_t>(g)]->image().copy();
+  for (int g = 0; g < 7; ++g)
+    shot.buttons[static_cast<size_t>(g)] = s.form->picOptionButton[static_cast<size_t>(g)]->image().copy();
   return shot;
 }
 
@@ -154,7 +156,8 @@ void SelectionsWindowTest::layout() {
   QCOMPARE(w->windowTitle(), QStringLiteral("Select Image..."));
   QVERIFY(w->isModal());
   QCOMPARE(w->size(), frmSelections::Layout::Client);
-  for (int i = 0; i < 4; ++i) QCOMPARE(w->picSelection[static_cast<size_t>(i)]->geometry(), QRect(29, 28 + 70 * i, 71, 71));
+  for (int i = 0; i < 4; ++i)
+    QCOMPARE(w->picSelection[static_cast<size_t>(i)]->geometry(), QRect(29, 28 + 70 * i, 71, 71));
   QCOMPARE(w->vsbScrollBar->geometry(), QRect(108, 19, 15, 297));
   QCOMPARE(w->btnSelect->geometry(), QRect(144, 24, 49, 25));
   QCOMPARE(w->btnCancel->geometry(), QRect(142, 64, 51, 23));
@@ -294,7 +297,8 @@ void SelectionsWindowTest::slotClickTakesItem() {
   QTest::mouseClick(w->picSelection[static_cast<size_t>(slot)], Qt::LeftButton);
 
   const FixtureItem it = FixtureLibrary::item(0, item);
-  QCOMPARE(composition().currentItems[0], (CurrentItem{short(item), short(it.x), short(it.y), short(it.w), short(it.h)}));
+  QCOMPARE(composition().currentItems[0],
+           (CurrentItem{short(item), short(it.x), short(it.y), short(it.w), short(it.h)}));
   QVERIFY(buttonShows(s, 0, item));
   QCOMPARE(s.form->pictureImage(), expectedPicture({{0, item}}));
   QVERIFY(w);
@@ -423,11 +427,16 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
 void SelectionsWindowTest::badPictureReported_data() {
   QTest::addColumn<QString>("picName");  // empty: the file is removed
   QTest::addColumn<QString>("content");  // empty: the name is left as it is
-  QTest::newRow("missing file") << "" << "";
-  QTest::newRow("not a picture") << "" << "not a bitmap";
-  QTest::newRow("parent folder") << "../OUTSIDE.PIC" << "";
-  QTest::newRow("slash") << "SUB/OUTSIDE.PIC" << "";
-  QTest::newRow("backslash") << "SUB\\OUTSIDE.PIC" << "";
+  QTest::newRow("missing file") << ""
+                                << "";
+  QTest::newRow("not a picture") << ""
+                                 << "not a bitmap";
+  QTest::newRow("parent folder") << "../OUTSIDE.PIC"
+                                 << "";
+  QTest::newRow("slash") << "SUB/OUTSIDE.PIC"
+                         << "";
+  QTest::newRow("backslash") << "SUB\\OUTSIDE.PIC"
+                             << "";
 }
 
 void SelectionsWindowTest::badPictureReported() {

@@ -142,26 +142,71 @@ void TestStdlibBuilder::refusesFaultySources_data() {
   QTest::addColumn<QString>("from");  // empty: the file is deleted
   QTest::addColumn<QString>("to");
   QTest::addColumn<QString>("message");
-  QTest::newRow("gap in the numbering") << "hair/items.txt" << "01|142" << "02|142" << "out of sequence: expected 01";
-  QTest::newRow("missing drawing") << "hair/HAIR01.svg" << "" << "" << "HAIR01.svg is missing";
-  QTest::newRow("fractional width") << "hair/HAIR01.svg" << "width=\"120\"" << "width=\"120.5\"" << "whole pixels";
-  QTest::newRow("no height") << "hair/HAIR01.svg" << "height=\"40\"" << "" << "whole pixels";
-  QTest::newRow("not XML") << "noses/NOSE00.svg" << "<svg" << "svg" << "not XML";
-  QTest::newRow("unknown scale") << "noses/items.txt" << "normal" << "sideways" << "scale \"sideways\"";
-  QTest::newRow("X not a number") << "noses/items.txt" << "|182|" << "|18.2|" << "whole numbers";
-  QTest::newRow("stem too long for 8.3") << "groups.txt" << "|HAIR|" << "|HAIRSTYLE|" << "stem \"HAIRSTYLE\"";
-  QTest::newRow("folder outside the art") << "groups.txt" << "|hair\n" << "|../hair\n" << "plain lower-case name";
-  QTest::newRow("six groups") << "groups.txt" << "6|Beards|BEARD|beards\n" << "" << "6 groups listed, 7 needed";
-  QTest::newRow("groups out of order") << "groups.txt" << "1|Eyes" << "2|Eyes" << "group number must be 1";
-  QTest::newRow("point outside the image") << "noses/items.txt" << "20,35" << "20,50" << "outside the 40 x 50 image";
-  QTest::newRow("description too long") << "noses/items.txt" << "Pointy nose" << QString(41, 'n')
-                                        << "longer than 40";
-  QTest::newRow("description outside Windows-1252") << "noses/items.txt" << "Pointy nose" << QString::fromUtf8("Nose \u4e00")
-                                                    << "outside Windows-1252";
-  QTest::newRow("template of another size") << "template/RTIMAGE.svg" << "width=\"405\"" << "width=\"400\""
+  QTest::newRow("gap in the numbering") << "hair/items.txt"
+                                        << "01|142"
+                                        << "02|142"
+                                        << "out of sequence: expected 01";
+  QTest::newRow("missing drawing") << "hair/HAIR01.svg"
+                                   << ""
+                                   << ""
+                                   << "HAIR01.svg is missing";
+  QTest::newRow("fractional width") << "hair/HAIR01.svg"
+                                    << "width=\"120\""
+                                    << "width=\"120.5\""
+                                    << "whole pixels";
+  QTest::newRow("no height") << "hair/HAIR01.svg"
+                             << "height=\"40\""
+                             << ""
+                             << "whole pixels";
+  QTest::newRow("not XML") << "noses/NOSE00.svg"
+                           << "<svg"
+                           << "svg"
+                           << "not XML";
+  QTest::newRow("unknown scale") << "noses/items.txt"
+                                 << "normal"
+                                 << "sideways"
+                                 << "scale \"sideways\"";
+  QTest::newRow("X not a number") << "noses/items.txt"
+                                  << "|182|"
+                                  << "|18.2|"
+                                  << "whole numbers";
+  QTest::newRow("stem too long for 8.3") << "groups.txt"
+                                         << "|HAIR|"
+                                         << "|HAIRSTYLE|"
+                                         << "stem \"HAIRSTYLE\"";
+  QTest::newRow("folder outside the art") << "groups.txt"
+                                          << "|hair\n"
+                                          << "|../hair\n"
+                                          << "plain lower-case name";
+  QTest::newRow("six groups") << "groups.txt"
+                              << "6|Beards|BEARD|beards\n"
+                              << ""
+                              << "6 groups listed, 7 needed";
+  QTest::newRow("groups out of order") << "groups.txt"
+                                       << "1|Eyes"
+                                       << "2|Eyes"
+                                       << "group number must be 1";
+  QTest::newRow("point outside the image") << "noses/items.txt"
+                                           << "20,35"
+                                           << "20,50"
+                                           << "outside the 40 x 50 image";
+  QTest::newRow("description too long") << "noses/items.txt"
+                                        << "Pointy nose" << QString(41, 'n') << "longer than 40";
+  QTest::newRow("description outside Windows-1252")
+      << "noses/items.txt"
+      << "Pointy nose" << QString::fromUtf8("Nose \u4e00") << "outside Windows-1252";
+  QTest::newRow("template of another size") << "template/RTIMAGE.svg"
+                                            << "width=\"405\""
+                                            << "width=\"400\""
                                             << "is 400 x 388";
-  QTest::newRow("design-time template missing") << "template/DTIMAGE.svg" << "" << "" << "DTIMAGE.svg: is missing";
-  QTest::newRow("stem used twice") << "groups.txt" << "|EYES|" << "|HAIR|" << "stem HAIR is used twice";
+  QTest::newRow("design-time template missing") << "template/DTIMAGE.svg"
+                                                << ""
+                                                << ""
+                                                << "DTIMAGE.svg: is missing";
+  QTest::newRow("stem used twice") << "groups.txt"
+                                   << "|EYES|"
+                                   << "|HAIR|"
+                                   << "stem HAIR is used twice";
 }
 
 void TestStdlibBuilder::refusesFaultySources() {

@@ -88,8 +88,7 @@ QRect blackBounds(const QImage& image) {
 
 void addItemRows() {
   QTest::addColumn<int>("index");
-  for (int i = 0; i < contents().items.size(); ++i)
-    QTest::newRow(qPrintable(rowName(contents().items[i]))) << i;
+  for (int i = 0; i < contents().items.size(); ++i) QTest::newRow(qPrintable(rowName(contents().items[i]))) << i;
 }
 
 }  // namespace
@@ -152,7 +151,8 @@ void TestStdlibConsistency::numbering() {
       group = item.group;
       next = 0;
     }
-    QVERIFY2(item.item == next, qPrintable(QStringLiteral("%1 has number %2, expected %3").arg(rowName(item)).arg(item.item).arg(next)));
+    QVERIFY2(item.item == next,
+             qPrintable(QStringLiteral("%1 has number %2, expected %3").arg(rowName(item)).arg(item.item).arg(next)));
     ++next;
   }
 }
@@ -179,9 +179,11 @@ void TestStdlibConsistency::files() {
   QVERIFY2(!placed.isEmpty(), "draws nothing");
   const int* over = Overhang[item.group];
   const QRect allowed(QPoint(-over[0], -over[1]), QPoint(TemplateWidth - 1 + over[2], TemplateHeight - 1 + over[3]));
-  QVERIFY2(allowed.contains(placed),
-           qPrintable(QStringLiteral("drawing at (%1, %2)-(%3, %4) leaves the template")
-                          .arg(placed.left()).arg(placed.top()).arg(placed.right()).arg(placed.bottom())));
+  QVERIFY2(allowed.contains(placed), qPrintable(QStringLiteral("drawing at (%1, %2)-(%3, %4) leaves the template")
+                                                    .arg(placed.left())
+                                                    .arg(placed.top())
+                                                    .arg(placed.right())
+                                                    .arg(placed.bottom())));
 }
 
 void TestStdlibConsistency::pictureMatchesScaling_data() { addItemRows(); }
@@ -225,8 +227,14 @@ void TestStdlibConsistency::closedRegions() {
   const QRect itemRect(item.x, item.y, item.w, item.h);
   QVERIFY2(itemRect.contains(filled),
            qPrintable(QStringLiteral("paint leaks to (%1, %2)-(%3, %4), item is (%5, %6)-(%7, %8)")
-                          .arg(filled.left()).arg(filled.top()).arg(filled.right()).arg(filled.bottom())
-                          .arg(itemRect.left()).arg(itemRect.top()).arg(itemRect.right()).arg(itemRect.bottom())));
+                          .arg(filled.left())
+                          .arg(filled.top())
+                          .arg(filled.right())
+                          .arg(filled.bottom())
+                          .arg(itemRect.left())
+                          .arg(itemRect.top())
+                          .arg(itemRect.right())
+                          .arg(itemRect.bottom())));
 }
 
 QTEST_MAIN(TestStdlibConsistency)

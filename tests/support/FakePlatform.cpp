@@ -34,7 +34,8 @@ QPrinter& FakePlatform::printer() {
 
 bool FakePlatform::printerSetup(QWidget*) {
   ++printerSetupCalls;
-  const std::optional<PrinterChoice> choice = printerSetupAnswers.isEmpty() ? std::nullopt : printerSetupAnswers.dequeue();
+  const std::optional<PrinterChoice> choice =
+      printerSetupAnswers.isEmpty() ? std::nullopt : printerSetupAnswers.dequeue();
   if (!choice) return false;
   usePdfPrinter(choice->pdfFile, choice->resolution);
   return true;

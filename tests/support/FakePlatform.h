@@ -39,8 +39,7 @@ class FakePlatform : public Platform {
   QPrinter& printer() override;
   bool printerSetup(QWidget* parent) override;
   void usePdfPrinter(const QString& pdfFile, int resolution);
-  bool startDetached(const QString& program, const QStringList& arguments,
-                     const QString& workingDirectory) override;
+  bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
 

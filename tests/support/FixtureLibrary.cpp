@@ -95,10 +95,12 @@ FixtureItem FixtureLibrary::item(int group, int item) {
   it.h = std::min(z.y1 - z.y0, 14 + 2 * (item % 10));
   it.x = z.x0 + (item % 7) * 2;
   it.y = z.y0 + (item % 5) * 2;
-  const QString stem = QString::fromLatin1(Stems[static_cast<size_t>(group)]) + QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0'));
+  const QString stem =
+      QString::fromLatin1(Stems[static_cast<size_t>(group)]) + QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0'));
   it.imageName = stem + QStringLiteral(".BMP");
   it.picName = stem + QStringLiteral(".PIC");
-  it.description = QStringLiteral("%1 %2").arg(QString::fromLatin1(Stems[static_cast<size_t>(group)]).toLower()).arg(item);
+  it.description =
+      QStringLiteral("%1 %2").arg(QString::fromLatin1(Stems[static_cast<size_t>(group)]).toLower()).arg(item);
   return it;
 }
 
@@ -141,7 +143,9 @@ bool FixtureLibrary::build(const QString& folderIn, const FixtureOptions& option
   Engine engine;
   if (!engine.handle) return fail(error, QStringLiteral("the engine does not start"));
   const std::string base = QFile::encodeName(folder).toStdString();
-  auto wanted = [&](const char* file) { return !options.omitTables.contains(QString::fromLatin1(file), Qt::CaseInsensitive); };
+  auto wanted = [&](const char* file) {
+    return !options.omitTables.contains(QString::fromLatin1(file), Qt::CaseInsensitive);
+  };
 
   if (wanted(schema::GroupHdrFile)) {
     xb::Table* t = schema::create(engine.handle, base, schema::groupHdr());

@@ -35,7 +35,8 @@ inline std::string key(int group, int item) {
 
 inline std::uint32_t u32(const QByteArray& b, int at) {
   return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint8_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
+         (static_cast<std::uint8_t>(b[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
 }
 
 inline int u16(const QByteArray& b, int at) {
@@ -53,7 +54,7 @@ inline void putU16(QByteArray& b, int at, int v) {
 
 // A temporary folder with an engine that skips fsync.
 class Folder {
-public:
+ public:
   Folder() {
     engine = xb::d4init();
     xb::code4syncSet(engine, false);
@@ -81,7 +82,8 @@ inline bool appendItem(xb::Table* t, int group, int item, const std::string& ima
   xb::f4assignN(xb::d4field(t, "ITEM_NBR"), " " + std::to_string(item));
   xb::f4assignLong(xb::d4field(t, "X"), 10 * item);
   xb::f4assignLong(xb::d4field(t, "Y"), -item);
-  xb::f4assignN(xb::d4field(t, "IMAGE_NAME"), image.empty() ? "G" + std::to_string(group) + "I" + std::to_string(item) + ".BMP" : image);
+  xb::f4assignN(xb::d4field(t, "IMAGE_NAME"),
+                image.empty() ? "G" + std::to_string(group) + "I" + std::to_string(item) + ".BMP" : image);
   return xb::d4append(t) == xb::r4success;
 }
 

@@ -9,7 +9,7 @@ using namespace fixture;
 class TestXbaseFormat : public QObject {
   Q_OBJECT
 
-private:
+ private:
   // A table of three fields: N 3, C 5, D 8; two records, the second deleted.
   std::string makeSmallTable(Folder& folder) {
     xb::Table* t = xb::d4create(folder.engine, folder.path("SMALL.DBF"),
@@ -28,7 +28,7 @@ private:
     return folder.path("SMALL.DBF");
   }
 
-private slots:
+ private slots:
   void roundTrip() {
     Folder folder;
     xb::Table* t = folder.createDtl();
@@ -109,15 +109,33 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("error");
-    QTest::newRow("numeric with leading blank") << "ITEM_NBR" << " 5" << "   5" << 0;
-    QTest::newRow("numeric full width") << "ITEM_NBR" << "9999" << "9999" << 0;
-    QTest::newRow("numeric negative") << "X" << "-40" << "   -40" << 0;
-    QTest::newRow("numeric too wide") << "ITEM_NBR" << "12345" << "   7" << xb::e4param;
-    QTest::newRow("numeric not a number") << "ITEM_NBR" << "1a" << "   7" << xb::e4param;
-    QTest::newRow("numeric empty") << "ITEM_NBR" << "" << "    " << 0;
-    QTest::newRow("character padded") << "IMAGE_NAME" << "NOSE.BMP" << "NOSE.BMP    " << 0;
-    QTest::newRow("character cut") << "IMAGE_NAME" << "ABCDEFGHIJKLMNOP" << "ABCDEFGHIJKL" << 0;
-    QTest::newRow("character keeps blanks") << "IMAGE_NAME" << " A" << " A          " << 0;
+    QTest::newRow("numeric with leading blank") << "ITEM_NBR"
+                                                << " 5"
+                                                << "   5" << 0;
+    QTest::newRow("numeric full width") << "ITEM_NBR"
+                                        << "9999"
+                                        << "9999" << 0;
+    QTest::newRow("numeric negative") << "X"
+                                      << "-40"
+                                      << "   -40" << 0;
+    QTest::newRow("numeric too wide") << "ITEM_NBR"
+                                      << "12345"
+                                      << "   7" << xb::e4param;
+    QTest::newRow("numeric not a number") << "ITEM_NBR"
+                                          << "1a"
+                                          << "   7" << xb::e4param;
+    QTest::newRow("numeric empty") << "ITEM_NBR"
+                                   << ""
+                                   << "    " << 0;
+    QTest::newRow("character padded") << "IMAGE_NAME"
+                                      << "NOSE.BMP"
+                                      << "NOSE.BMP    " << 0;
+    QTest::newRow("character cut") << "IMAGE_NAME"
+                                   << "ABCDEFGHIJKLMNOP"
+                                   << "ABCDEFGHIJKL" << 0;
+    QTest::newRow("character keeps blanks") << "IMAGE_NAME"
+                                            << " A"
+                                            << " A          " << 0;
   }
 
   void assignments() {
@@ -166,15 +184,24 @@ private slots:
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("error");
-    QTest::newRow("name too long") << "ELEVENCHARS" << "C" << 5 << "" << xb::e4param;
-    QTest::newRow("unknown type") << "A" << "M" << 10 << "" << xb::e4param;
-    QTest::newRow("character too long") << "A" << "C" << 255 << "" << xb::e4param;
-    QTest::newRow("date not 8") << "A" << "D" << 6 << "" << xb::e4param;
-    QTest::newRow("expression garbage") << "A" << "N" << 3 << "STR(A,3" << xb::e4expr;
-    QTest::newRow("expression unknown field") << "A" << "N" << 3 << "B" << xb::e4expr;
-    QTest::newRow("STR of character") << "A" << "C" << 3 << "STR(A,3)" << xb::e4expr;
-    QTest::newRow("STR without width") << "A" << "N" << 3 << "STR(A)" << xb::e4expr;
-    QTest::newRow("trailing plus") << "A" << "N" << 3 << "STR(A,3)+" << xb::e4expr;
+    QTest::newRow("name too long") << "ELEVENCHARS"
+                                   << "C" << 5 << "" << xb::e4param;
+    QTest::newRow("unknown type") << "A"
+                                  << "M" << 10 << "" << xb::e4param;
+    QTest::newRow("character too long") << "A"
+                                        << "C" << 255 << "" << xb::e4param;
+    QTest::newRow("date not 8") << "A"
+                                << "D" << 6 << "" << xb::e4param;
+    QTest::newRow("expression garbage") << "A"
+                                        << "N" << 3 << "STR(A,3" << xb::e4expr;
+    QTest::newRow("expression unknown field") << "A"
+                                              << "N" << 3 << "B" << xb::e4expr;
+    QTest::newRow("STR of character") << "A"
+                                      << "C" << 3 << "STR(A,3)" << xb::e4expr;
+    QTest::newRow("STR without width") << "A"
+                                       << "N" << 3 << "STR(A)" << xb::e4expr;
+    QTest::newRow("trailing plus") << "A"
+                                   << "N" << 3 << "STR(A,3)+" << xb::e4expr;
   }
 
   void createRefuses() {

@@ -32,7 +32,7 @@ void putU64(QByteArray& b, int at, std::uint64_t v) {
 class TestXbaseIndex : public QObject {
   Q_OBJECT
 
-private:
+ private:
   // Groups 0..2 with three items each, closed.
   void makeLibrary(Folder& folder) {
     xb::Table* t = folder.createDtl();
@@ -49,7 +49,7 @@ private:
     return n;
   }
 
-private slots:
+ private slots:
   void indexWrittenBesideAndRenamed() {
     Folder folder;
     makeLibrary(folder);

@@ -7,7 +7,7 @@ using namespace fixture;
 class TestXbaseTags : public QObject {
   Q_OBJECT
 
-private:
+ private:
   // Records in this order: (group, item).
   xb::Table* makeTable(Folder& folder, const std::vector<std::pair<int, int>>& items) {
     xb::Table* t = folder.createDtl();
@@ -27,7 +27,7 @@ private:
     return items;
   }
 
-private slots:
+ private slots:
   void numericSeekKeepsRecordOrder() {
     Folder folder;
     xb::Table* t = makeTable(folder, {{2, 0}, {1, 0}, {2, 1}, {0, 0}, {2, 2}});

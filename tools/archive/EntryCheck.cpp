@@ -75,8 +75,7 @@ std::string destinationOf(const EntryInfo& entry, bool flatten) {
   return slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
 }
 
-bool checkEntryList(const std::vector<EntryInfo>& entries, bool flatten, std::size_t* markerIndex,
-                    std::string* error) {
+bool checkEntryList(const std::vector<EntryInfo>& entries, bool flatten, std::size_t* markerIndex, std::string* error) {
   std::set<std::string> files, folders;
   std::size_t markers = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -37,7 +37,6 @@ std::string destinationOf(const EntryInfo& entry, bool flatten);
 // ignores case, and the program looks names up that way); no file where a
 // folder must be; exactly one marker file. *markerIndex gets the marker's
 // position.
-bool checkEntryList(const std::vector<EntryInfo>& entries, bool flatten, std::size_t* markerIndex,
-                    std::string* error);
+bool checkEntryList(const std::vector<EntryInfo>& entries, bool flatten, std::size_t* markerIndex, std::string* error);
 
 }  // namespace bsxarc

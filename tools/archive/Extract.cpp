@@ -56,8 +56,7 @@ std::vector<std::string> split(const std::string& path) {
 // Checks the places the entries land on in the target folder as it is now:
 // every folder on the way must be a real folder (a link there could lead
 // outside), and existing files may only be replaced with overwrite.
-bool preflight(int root, const std::vector<EntryInfo>& entries, const ExtractOptions& options,
-               std::string* error) {
+bool preflight(int root, const std::vector<EntryInfo>& entries, const ExtractOptions& options, std::string* error) {
   std::set<std::string> checkedFolders;
   for (const EntryInfo& e : entries) {
     const std::string dest = destinationOf(e, !options.createFolders);
@@ -303,8 +302,12 @@ bool scanEntries(const Bytes& payload, std::vector<EntryInfo>* entries, std::str
     }
     EntryInfo info;
     switch (archive_entry_filetype(e)) {
-      case AE_IFREG: info.kind = EntryKind::File; break;
-      case AE_IFDIR: info.kind = EntryKind::Folder; break;
+      case AE_IFREG:
+        info.kind = EntryKind::File;
+        break;
+      case AE_IFDIR:
+        info.kind = EntryKind::Folder;
+        break;
       default:
         *error = "\"" + shown + "\" is a device or other special file";
         return false;
@@ -340,8 +343,7 @@ bool extractPayload(const Bytes& payload, const std::string& targetDir, const Ex
                     std::string* error) {
   std::vector<EntryInfo> entries;
   std::size_t marker = 0;
-  if (!scanEntries(payload, &entries, error) ||
-      !checkEntryList(entries, !options.createFolders, &marker, error))
+  if (!scanEntries(payload, &entries, error) || !checkEntryList(entries, !options.createFolders, &marker, error))
     return false;
   if (entries[marker].size > MaxMarkerSize) {
     *error = "the marker file is implausibly large";
@@ -374,8 +376,8 @@ bool extractPayload(const Bytes& payload, const std::string& targetDir, const Ex
     // The same bytes were read once already; anything else is memory gone bad.
     const char* raw = r == ARCHIVE_OK ? archive_entry_pathname(e) : nullptr;
     std::string name, why;
-    if (!raw || i >= entries.size() ||
-        !checkEntryName(raw, entries[i].kind == EntryKind::Folder, &name, &why) || name != entries[i].name) {
+    if (!raw || i >= entries.size() || !checkEntryName(raw, entries[i].kind == EntryKind::Folder, &name, &why) ||
+        name != entries[i].name) {
       *error = "the library archive reads differently the second time";
       return false;
     }

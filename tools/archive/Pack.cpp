@@ -64,8 +64,7 @@ bool listFolder(const fs::path& root, std::vector<EntryInfo>* entries, std::stri
     *error = "cannot read " + root.string() + ": " + ec.message();
     return false;
   }
-  std::sort(entries->begin(), entries->end(),
-            [](const EntryInfo& a, const EntryInfo& b) { return a.name < b.name; });
+  std::sort(entries->begin(), entries->end(), [](const EntryInfo& a, const EntryInfo& b) { return a.name < b.name; });
   return true;
 }
 

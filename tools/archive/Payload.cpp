@@ -112,8 +112,7 @@ bool readPayload(const std::string& path, Bytes* payload, std::string* error) {
   return readPayload(fd.get(), payload, error);
 }
 
-bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out,
-                   std::string* error) {
+bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out, std::string* error) {
   UniqueFd in(::open(extractor.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.valid()) {
     *error = errnoText("cannot open " + extractor);
@@ -150,8 +149,7 @@ bool appendPayload(const std::string& extractor, const Bytes& payload, const std
     }
   }
   const Bytes trailer = makeTrailer(payload);
-  if (!writeAll(dst.get(), payload.data(), payload.size()) ||
-      !writeAll(dst.get(), trailer.data(), trailer.size())) {
+  if (!writeAll(dst.get(), payload.data(), payload.size()) || !writeAll(dst.get(), trailer.data(), trailer.size())) {
     *error = errnoText("cannot write " + tmp);
     return false;
   }

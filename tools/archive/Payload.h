@@ -30,7 +30,6 @@ bool readPayload(const std::string& path, Bytes* payload, std::string* error);
 
 // Writes out = a copy of the program at extractor + payload + trailer, under a
 // temporary name first, executable, then renamed into place.
-bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out,
-                   std::string* error);
+bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out, std::string* error);
 
 }  // namespace bsxarc

@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   }
   bsxarc::Bytes payload;
   std::string error;
-  if (!bsxarc::readPayload(self.get(), &payload, &error) ||
-      !bsxarc::extractPayload(payload, folder, options, &error)) {
+  if (!bsxarc::readPayload(self.get(), &payload, &error) || !bsxarc::extractPayload(payload, folder, options, &error)) {
     fail(error);
     return 1;
   }

@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[first], extractor = argv[first + 1], out = argv[first + 2];
   std::string error;
   if (bsxarc::hasTrailer(extractor)) {
-    std::fprintf(stderr, "bsx-mkarchive: %s carries a library already; give the bare extractor\n",
-                 extractor.c_str());
+    std::fprintf(stderr, "bsx-mkarchive: %s carries a library already; give the bare extractor\n", extractor.c_str());
     return 1;
   }
   bsxarc::Bytes payload;

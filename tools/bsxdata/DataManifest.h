@@ -15,10 +15,10 @@
 struct DataEntry {
   enum class Kind { Bitmap, Png, Tune };
   Kind kind = Kind::Bitmap;
-  QString name;        // file name in the data folder, exactly as the program asks for it
-  QString source;      // relative to the art folder
-  QSize size;          // pictures only
-  QColor background;   // invalid for a transparent PNG
+  QString name;       // file name in the data folder, exactly as the program asks for it
+  QString source;     // relative to the art folder
+  QSize size;         // pictures only
+  QColor background;  // invalid for a transparent PNG
   int line = 0;
 };
 

@@ -10,8 +10,7 @@ QByteArray digestSource(QList<QPair<QString, QByteArray>> digests) {
   out += "#include \"present/ArtworkCheck.h\"\n\n";
   out += "namespace {\n";
   out += "constexpr ArtworkDigest kDigests[] = {\n";
-  for (const auto& [name, digest] : digests)
-    out += "    {\"" + name.toLatin1() + "\", \"" + digest.toHex() + "\"},\n";
+  for (const auto& [name, digest] : digests) out += "    {\"" + name.toLatin1() + "\", \"" + digest.toHex() + "\"},\n";
   out += "};\n";
   out += "}  // namespace\n\n";
   out += "std::span<const ArtworkDigest> artworkDigests() { return kDigests; }\n";

@@ -45,8 +45,9 @@ QByteArray channelMessage(int status, int channel, int a, int b = -1) {
 }
 
 QByteArray trackChunk(QList<Event> events, int endTick) {
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+  });
   QByteArray body;
   int last = 0;
   for (const Event& e : events) {

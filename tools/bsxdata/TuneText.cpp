@@ -18,8 +18,8 @@ struct Token {
 };
 
 struct Repeat {
-  int start = 0;        // tick where the section starts
-  int firstNote = 0;    // index of its first note in the track
+  int start = 0;      // tick where the section starts
+  int firstNote = 0;  // index of its first note in the track
   int line = 0;
 };
 
@@ -82,8 +82,10 @@ int parseDuration(const QString& token) {
   static const QRegularExpression re(QStringLiteral("^([whqes])(3?)(\\.?)$"));
   const auto m = re.match(token);
   if (!m.hasMatch()) return -1;
-  static const QHash<QChar, int> base = {{QLatin1Char('w'), 4 * kQ}, {QLatin1Char('h'), 2 * kQ},
-                                         {QLatin1Char('q'), kQ},     {QLatin1Char('e'), kQ / 2},
+  static const QHash<QChar, int> base = {{QLatin1Char('w'), 4 * kQ},
+                                         {QLatin1Char('h'), 2 * kQ},
+                                         {QLatin1Char('q'), kQ},
+                                         {QLatin1Char('e'), kQ / 2},
                                          {QLatin1Char('s'), kQ / 4}};
   int ticks = base.value(m.captured(1)[0]);
   if (!m.captured(2).isEmpty()) ticks = ticks * 2 / 3;
@@ -101,8 +103,8 @@ TuneParse parseTune(const QString& text) {
   int cursor = 0;
   int velocity = 90;
   int barStart = 0;
-  int barsDone = 0;   // bar lines passed in this track
-  int barLine = 0;    // line of the bar being filled, for messages
+  int barsDone = 0;  // bar lines passed in this track
+  int barLine = 0;   // line of the bar being filled, for messages
   QList<Repeat> repeats;
   QHash<QString, QList<Token>> phrases;
   QList<Token>* phrase = nullptr;  // the phrase being defined
@@ -132,12 +134,12 @@ TuneParse parseTune(const QString& text) {
     // The first bar may be a pick-up; an empty bar (two marks in a row) is no
     // bar; a short bar is wrong only once notes follow it (the last bar may be short).
     if (filled > 0 && barsDone > 0 && filled != barLength) {
-      const QString message = lineError(barLine ? barLine : line,
-                                        QStringLiteral("bar %1 of track %2 lasts %3 ticks, a bar is %4")
-                                            .arg(barsDone + 1)
-                                            .arg(track->name)
-                                            .arg(filled)
-                                            .arg(barLength));
+      const QString message =
+          lineError(barLine ? barLine : line, QStringLiteral("bar %1 of track %2 lasts %3 ticks, a bar is %4")
+                                                  .arg(barsDone + 1)
+                                                  .arg(track->name)
+                                                  .arg(filled)
+                                                  .arg(barLength));
       if (filled > barLength)
         result.errors << message;
       else
@@ -149,8 +151,7 @@ TuneParse parseTune(const QString& text) {
   };
   auto finishTrack = [&]() {
     if (!track) return;
-    if (!repeats.isEmpty())
-      result.errors << lineError(repeats.last().line, QStringLiteral("\"[:\" without \":]\""));
+    if (!repeats.isEmpty()) result.errors << lineError(repeats.last().line, QStringLiteral("\"[:\" without \":]\""));
     repeats.clear();
     shortBar.clear();
     track->length = cursor;
@@ -186,7 +187,8 @@ TuneParse parseTune(const QString& text) {
         result.errors << lineError(lineNo, QStringLiteral("a phrase needs one name of letters, digits, - and _"));
         continue;
       }
-      if (phrases.contains(words[1])) result.errors << lineError(lineNo, QStringLiteral("phrase %1 is defined twice").arg(words[1]));
+      if (phrases.contains(words[1]))
+        result.errors << lineError(lineNo, QStringLiteral("phrase %1 is defined twice").arg(words[1]));
       phrases[words[1]].clear();
       phrase = &phrases[words[1]];
       phraseLine = lineNo;
@@ -285,7 +287,8 @@ TuneParse parseTune(const QString& text) {
       }
 
       // A note, a chord or a rest: pitches, then the duration letters.
-      static const QRegularExpression noteRe(QStringLiteral("^((?:[A-G][#b]?(?:-1|[0-9])\\+)*[A-G][#b]?(?:-1|[0-9])|R)([whqes]3?\\.?)$"));
+      static const QRegularExpression noteRe(
+          QStringLiteral("^((?:[A-G][#b]?(?:-1|[0-9])\\+)*[A-G][#b]?(?:-1|[0-9])|R)([whqes]3?\\.?)$"));
       const auto m = noteRe.match(word);
       if (!m.hasMatch()) {
         result.errors << lineError(lineNo, QStringLiteral("\"%1\" is not a note, a rest or a mark").arg(word));
@@ -316,9 +319,10 @@ TuneParse parseTune(const QString& text) {
   for (const TuneTrack& t : tune.tracks) tune.length = std::max(tune.length, t.length);
   for (const TuneTrack& t : tune.tracks)
     if (t.length != tune.length)
-      result.errors << lineError(t.line, QStringLiteral("track %1 lasts %2 ticks, the longest %3: tracks must end together")
-                                                .arg(t.name)
-                                                .arg(t.length)
-                                                .arg(tune.length));
+      result.errors << lineError(t.line,
+                                 QStringLiteral("track %1 lasts %2 ticks, the longest %3: tracks must end together")
+                                     .arg(t.name)
+                                     .arg(t.length)
+                                     .arg(tune.length));
   return result;
 }

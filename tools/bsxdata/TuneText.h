@@ -41,8 +41,8 @@ struct TuneTrack {
   int volume = 100;
   int pan = 64;
   QList<TuneNote> notes;
-  int length = 0;   // ticks, rests included
-  int line = 0;     // where it starts in the note list
+  int length = 0;  // ticks, rests included
+  int line = 0;    // where it starts in the note list
 };
 
 struct Tune {
@@ -52,7 +52,7 @@ struct Tune {
   int timeNumerator = 4;
   int timeDenominator = 4;
   QList<TuneTrack> tracks;
-  int length = 0;   // ticks
+  int length = 0;  // ticks
 
   double seconds() const { return double(length) / kTicksPerQuarter * 60.0 / tempo; }
 };

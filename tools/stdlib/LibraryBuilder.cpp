@@ -65,10 +65,10 @@ void LibraryBuilder::writeImages(const LibrarySources& sources, const QString& d
   QString reason;
 
   const std::pair<QString, QString> templates[] = {{sources.runTimeTemplate(), "RTIMAGE.BMP"},
-                                                  {sources.designTimeTemplate(), "DTIMAGE.BMP"}};
+                                                   {sources.designTimeTemplate(), "DTIMAGE.BMP"}};
   for (const auto& [svg, name] : templates) {
-    const QImage image = ItemRaster::renderSvg(
-        svg, QSize(LibrarySources::TemplateWidth, LibrarySources::TemplateHeight), &reason);
+    const QImage image =
+        ItemRaster::renderSvg(svg, QSize(LibrarySources::TemplateWidth, LibrarySources::TemplateHeight), &reason);
     if (image.isNull() || !ItemRaster::saveBmp(image, images + name, &reason)) errors->append(svg + ": " + reason);
   }
 

@@ -66,7 +66,8 @@ LibrarySources LibrarySources::load(const QString& artDir, bool strict) {
 
   QSet<QString> stems;
   for (const SourceGroup& group : sources.groups_) {
-    if (stems.contains(group.stem)) sources.error("groups.txt", QStringLiteral("stem %1 is used twice").arg(group.stem));
+    if (stems.contains(group.stem))
+      sources.error("groups.txt", QStringLiteral("stem %1 is used twice").arg(group.stem));
     stems.insert(group.stem);
   }
 
@@ -111,7 +112,8 @@ void LibrarySources::loadGroups(const QString& artDir) {
     if (const QString problem = textProblem(group.name, nameWidth); !problem.isEmpty()) error(where, problem);
     // Item files are <STEM><NN>.BMP, which must stay an 8.3 name.
     if (!stemRule.match(group.stem).hasMatch())
-      error(where, QStringLiteral("stem \"%1\" must be 1 to 6 capital letters or digits, starting with a letter").arg(group.stem));
+      error(where, QStringLiteral("stem \"%1\" must be 1 to 6 capital letters or digits, starting with a letter")
+                       .arg(group.stem));
     // A plain folder name keeps the sources inside the art folder.
     if (!folderRule.match(group.folder).hasMatch())
       error(where, QStringLiteral("folder \"%1\" must be a plain lower-case name").arg(group.folder));
@@ -149,7 +151,9 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
     SourceItem item;
     const QString nn = parts[0].trimmed();
     if (!numberRule.match(nn).hasMatch() || nn.toInt() != group.items.size()) {
-      error(where, QStringLiteral("item number \"%1\" out of sequence: expected %2").arg(nn).arg(group.items.size(), 2, 10, QChar('0')));
+      error(where, QStringLiteral("item number \"%1\" out of sequence: expected %2")
+                       .arg(nn)
+                       .arg(group.items.size(), 2, 10, QChar('0')));
       continue;
     }
     item.number = nn.toInt();
@@ -178,7 +182,8 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
       if (!svgSize(item.svgPath, &item.width, &item.height, &reason, &viewBox)) {
         error(item.svgPath, reason);
       } else if (viewBox.simplified() != QStringLiteral("0 0 %1 %2").arg(item.width).arg(item.height)) {
-        warning(item.svgPath, QStringLiteral("viewBox \"%1\" is not \"0 0 %2 %3\"").arg(viewBox).arg(item.width).arg(item.height));
+        warning(item.svgPath,
+                QStringLiteral("viewBox \"%1\" is not \"0 0 %2 %3\"").arg(viewBox).arg(item.width).arg(item.height));
       }
     }
 
@@ -191,7 +196,11 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
         }
         const QPoint point(match.captured(1).toInt(), match.captured(2).toInt());
         if (item.width > 0 && (point.x() >= item.width || point.y() >= item.height))
-          error(where, QStringLiteral("point %1,%2 lies outside the %3 x %4 image").arg(point.x()).arg(point.y()).arg(item.width).arg(item.height));
+          error(where, QStringLiteral("point %1,%2 lies outside the %3 x %4 image")
+                           .arg(point.x())
+                           .arg(point.y())
+                           .arg(item.width)
+                           .arg(item.height));
         item.closedPoints.append(point);
       }
     }
@@ -202,7 +211,10 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
     if (!listed.contains(file)) warning(folder.filePath(file), "not listed in items.txt; left out");
   if (group.items.size() < least)
     shortOf(QStringLiteral("group %1 (%2) has %3 items, at least %4 needed")
-                .arg(group.number).arg(group.name).arg(group.items.size()).arg(least));
+                .arg(group.number)
+                .arg(group.name)
+                .arg(group.items.size())
+                .arg(least));
 }
 
 void LibrarySources::checkTemplate(const QString& path) {
@@ -214,7 +226,11 @@ void LibrarySources::checkTemplate(const QString& path) {
   } else if (!svgSize(path, &width, &height, &reason)) {
     error(path, reason);
   } else if (width != TemplateWidth || height != TemplateHeight) {
-    error(path, QStringLiteral("is %1 x %2, the template is %3 x %4").arg(width).arg(height).arg(TemplateWidth).arg(TemplateHeight));
+    error(path, QStringLiteral("is %1 x %2, the template is %3 x %4")
+                    .arg(width)
+                    .arg(height)
+                    .arg(TemplateWidth)
+                    .arg(TemplateHeight));
   }
 }
 

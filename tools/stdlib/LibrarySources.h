@@ -13,7 +13,7 @@ struct SourceItem {
   int number = 0;
   int x = 0;
   int y = 0;
-  int width = 0;   // the SVG's own width and height, whole pixels
+  int width = 0;  // the SVG's own width and height, whole pixels
   int height = 0;
   bool squeeze = false;
   bool enhance = false;

@@ -7,9 +7,7 @@
 
 namespace xb::detail {
 
-inline std::uint16_t getU16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t getU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline std::uint32_t getU32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -48,8 +46,7 @@ inline void putF64(unsigned char* p, double d) {
 
 // FNV-1a over 64-bit little-endian words, then the tail bytes one at a time.
 // Word-wise because the whole record area is hashed on every index write.
-inline std::uint64_t checksum(const unsigned char* data, std::size_t size,
-                              std::uint64_t h = 0xcbf29ce484222325ull) {
+inline std::uint64_t checksum(const unsigned char* data, std::size_t size, std::uint64_t h = 0xcbf29ce484222325ull) {
   constexpr std::uint64_t prime = 0x100000001b3ull;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {

@@ -10,12 +10,17 @@ namespace {
 
 bool validField(const FieldDef& f) {
   switch (f.type) {
-    case 'C': return f.length >= 1 && f.length <= 254;
+    case 'C':
+      return f.length >= 1 && f.length <= 254;
     case 'N':
-    case 'F': return f.length >= 1 && f.length <= 20 && f.decimals >= 0 && f.decimals < f.length;
-    case 'D': return f.length == 8;
-    case 'L': return f.length == 1;
-    default: return false;
+    case 'F':
+      return f.length >= 1 && f.length <= 20 && f.decimals >= 0 && f.decimals < f.length;
+    case 'D':
+      return f.length == 8;
+    case 'L':
+      return f.length == 1;
+    default:
+      return false;
   }
 }
 
@@ -76,8 +81,8 @@ bool DbfLayout::parse(const std::vector<unsigned char>& file, std::string& error
   }
   const std::size_t minHeader = dbf::FixedSize + fields.size() * dbf::DescriptorSize + 1;
   if (headerLength < minHeader || headerLength > size) {
-    error = "header length " + std::to_string(headerLength) + " does not fit " +
-            std::to_string(fields.size()) + " fields";
+    error =
+        "header length " + std::to_string(headerLength) + " does not fit " + std::to_string(fields.size()) + " fields";
     return false;
   }
   // Some writers pad after the terminator; anything else there means the
@@ -94,8 +99,7 @@ bool DbfLayout::parse(const std::vector<unsigned char>& file, std::string& error
     offset += f.length;
   }
   if (offset != recordLength) {
-    error = "record length " + std::to_string(recordLength) + " differs from the fields' " +
-            std::to_string(offset);
+    error = "record length " + std::to_string(recordLength) + " differs from the fields' " + std::to_string(offset);
     return false;
   }
   if (recordsEnd() > size) {

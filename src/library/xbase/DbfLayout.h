@@ -41,7 +41,7 @@ inline constexpr unsigned char CodePage1252 = 0x03;
 }  // namespace dbf
 
 class DbfLayout {
-public:
+ public:
   unsigned char version = dbf::VersionNoMemo;
   unsigned char codePage = dbf::CodePage1252;
   std::uint32_t recordCount = 0;
@@ -58,9 +58,7 @@ public:
   // The first 8 bytes (version, date, count) as they are to be on disk now.
   void fixedStart(unsigned char out[8]) const;
 
-  std::uint64_t recordsEnd() const {
-    return headerLength + static_cast<std::uint64_t>(recordCount) * recordLength;
-  }
+  std::uint64_t recordsEnd() const { return headerLength + static_cast<std::uint64_t>(recordCount) * recordLength; }
 };
 
 }  // namespace xb::detail

@@ -51,7 +51,8 @@ std::vector<unsigned char> IndexFile::serialize(const Table& table) {
     const std::size_t at = out.size();
     out.resize(at + DefinitionSize + t->expression.size(), 0);
     unsigned char* d = out.data() + at;
-    for (std::size_t i = 0; i < t->name.size() && i < DNameSize - 1; ++i) d[DName + i] = static_cast<unsigned char>(t->name[i]);
+    for (std::size_t i = 0; i < t->name.size() && i < DNameSize - 1; ++i)
+      d[DName + i] = static_cast<unsigned char>(t->name[i]);
     d[DKind] = t->numeric() ? 'N' : 'C';
     putU16(d + DKeyLength, static_cast<std::uint16_t>(keyBytes(*t)));
     putU32(d + DEntryCount, static_cast<std::uint32_t>(t->entries.size()));
@@ -143,8 +144,7 @@ IndexFile::Result IndexFile::load(Table& table, int& errorCode, std::string& err
   bool fresh = getU16(h + HTableHeaderLength) == table.layout.headerLength &&
                getU16(h + HTableRecordLength) == table.layout.recordLength &&
                getU32(h + HTableRecordCount) == table.layout.recordCount &&
-               getU64(h + HTableFileSize) == table.fileSize &&
-               getU64(h + HRecordAreaSum) == recordAreaChecksum(table);
+               getU64(h + HTableFileSize) == table.fileSize && getU64(h + HRecordAreaSum) == recordAreaChecksum(table);
   std::uint64_t expectedSize = entriesFrom;
   for (std::size_t i = 0; i < table.tags.size(); ++i) {
     fresh = fresh && entryCounts[i] == table.layout.recordCount;

@@ -12,12 +12,12 @@ struct Table;
 namespace xb::detail {
 
 class IndexFile {
-public:
+ public:
   enum class Result {
-    Loaded,     // definitions and entries read; the tags are current
-    Rebuild,    // definitions read; the entries are stale or damaged
-    Missing,    // no index file: the table has no tags
-    Failed,     // definitions unreadable or an expression does not parse (error set)
+    Loaded,   // definitions and entries read; the tags are current
+    Rebuild,  // definitions read; the entries are stale or damaged
+    Missing,  // no index file: the table has no tags
+    Failed,   // definitions unreadable or an expression does not parse (error set)
   };
 
   // Creates the table's tags from the index file; entries filled on Loaded.

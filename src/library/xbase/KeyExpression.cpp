@@ -3,13 +3,12 @@
 #include "Ascii.h"
 #include "NumericText.h"
 
-
 namespace xb::detail {
 
 namespace {
 
 class Lexer {
-public:
+ public:
   explicit Lexer(std::string_view text) : text_(text) {}
 
   void blanks() {
@@ -30,9 +29,7 @@ public:
   std::string word() {
     blanks();
     std::string w;
-    while (at_ < text_.size() &&
-           (isAlnum(text_[at_]) || text_[at_] == '_'))
-      w += toUpper(text_[at_++]);
+    while (at_ < text_.size() && (isAlnum(text_[at_]) || text_[at_] == '_')) w += toUpper(text_[at_++]);
     return w;
   }
   int number() {
@@ -46,7 +43,7 @@ public:
     return any ? n : -1;
   }
 
-private:
+ private:
   std::string_view text_;
   std::size_t at_ = 0;
 };

@@ -11,7 +11,7 @@
 namespace xb::detail {
 
 class KeyExpression {
-public:
+ public:
   enum class Kind { Numeric, Character };
 
   // False with a reason when the text is not of that grammar or names a
@@ -23,7 +23,7 @@ public:
   std::string characterKey(const unsigned char* record) const;
   double numericKey(const unsigned char* record) const;
 
-private:
+ private:
   struct Part {
     int offset = 0;
     int length = 0;

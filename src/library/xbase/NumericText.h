@@ -8,7 +8,7 @@
 namespace xb::detail {
 
 class NumericText {
-public:
+ public:
   static double toDouble(std::string_view text);  // blanks or garbage -> 0
   static long toLong(std::string_view text);      // fraction dropped, clamped to long
   // True when text (trimmed) is an optional sign, digits, optional point and digits.

@@ -1,10 +1,10 @@
 #include "PosixFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace xb::detail {
 
@@ -93,8 +93,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync,
-                 bool failBeside, PosixFile* keepOpen, std::string& error) {
+bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
+                 PosixFile* keepOpen, std::string& error) {
   const std::string beside = path + ".tmp";
   if (failBeside) {
     error = "cannot write " + beside + ": simulated failure";

@@ -9,7 +9,7 @@
 namespace xb::detail {
 
 class PosixFile {
-public:
+ public:
   PosixFile() = default;
   explicit PosixFile(int fd) : fd_(fd) {}
   ~PosixFile();
@@ -28,7 +28,7 @@ public:
   bool sync() const;
   void close();
 
-private:
+ private:
   int fd_ = -1;
 };
 
@@ -39,7 +39,7 @@ std::string errnoText();
 // over path and flushes the folder. On success and when keepOpen is given it
 // receives the new file open for reading and writing. On failure path is
 // untouched and the beside file removed; error gets the reason.
-bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync,
-                 bool failBeside, PosixFile* keepOpen, std::string& error);
+bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
+                 PosixFile* keepOpen, std::string& error);
 
 }  // namespace xb::detail

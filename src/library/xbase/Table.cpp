@@ -125,8 +125,7 @@ int Table::append() {
   if (!file.writeAt(offset, bytes.data(), bytes.size()))
     return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
   // On disk too: after a power cut the new count must never outlive its record.
-  if (engine->sync && !file.sync())
-    return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
+  if (engine->sync && !file.sync()) return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
   DbfLayout next = layout;
   next.recordCount = layout.recordCount + 1;
   unsigned char start[8];

@@ -48,9 +48,7 @@ void Tag::rebuild(const unsigned char* area, std::uint32_t count, int recordLeng
   std::sort(entries.begin(), entries.end(), [this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
 }
 
-void Tag::insert(const TagEntry& e) {
-  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(lowerBound(e)), e);
-}
+void Tag::insert(const TagEntry& e) { entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(lowerBound(e)), e); }
 
 void Tag::update(const TagEntry& before, const TagEntry& after) {
   const std::size_t from = find(before);

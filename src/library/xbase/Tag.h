@@ -13,7 +13,7 @@ namespace xb {
 struct Table;
 
 struct TagEntry {
-  std::string key;  // character tags
+  std::string key;    // character tags
   double number = 0;  // numeric tags
   std::uint32_t rec = 0;
 };

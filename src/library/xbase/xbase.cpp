@@ -50,8 +50,7 @@ void forget(Table* table) {
 
 bool validName(const std::string& name) {
   if (name.empty() || name.size() > 10 || !isAlpha(name[0])) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return isAlnum(c) || c == '_'; });
+  return std::all_of(name.begin(), name.end(), [](char c) { return isAlnum(c) || c == '_'; });
 }
 
 // Field assignment is allowed on the current record or a record being appended.
@@ -164,10 +163,15 @@ Table* d4open(Engine* engine, const std::string& path) {
   table->makeFields();
   int code = 0;
   switch (IndexFile::load(*table, code, error)) {
-    case IndexFile::Result::Failed: engine->fail(code, error); return nullptr;
-    case IndexFile::Result::Rebuild: table->rebuildTags(); break;
+    case IndexFile::Result::Failed:
+      engine->fail(code, error);
+      return nullptr;
+    case IndexFile::Result::Rebuild:
+      table->rebuildTags();
+      break;
     case IndexFile::Result::Loaded:
-    case IndexFile::Result::Missing: break;
+    case IndexFile::Result::Missing:
+      break;
   }
   table->positionAt(0);
   engine->tables.push_back(table.get());
@@ -226,12 +230,11 @@ Table* d4create(Engine* engine, const std::string& path, const std::vector<Field
     d.type = toUpper(f.type);
     d.length = f.length;
     d.decimals = f.decimals;
-    const bool ok = validName(d.name) &&
-                    ((d.type == 'C' && d.length >= 1 && d.length <= 254 && d.decimals == 0) ||
-                     (d.type == 'N' && d.length >= 1 && d.length <= 20 && d.decimals >= 0 &&
-                      (d.decimals == 0 || d.decimals <= d.length - 2)) ||
-                     (d.type == 'D' && d.length == 8 && d.decimals == 0) ||
-                     (d.type == 'L' && d.length == 1 && d.decimals == 0));
+    const bool ok = validName(d.name) && ((d.type == 'C' && d.length >= 1 && d.length <= 254 && d.decimals == 0) ||
+                                          (d.type == 'N' && d.length >= 1 && d.length <= 20 && d.decimals >= 0 &&
+                                           (d.decimals == 0 || d.decimals <= d.length - 2)) ||
+                                          (d.type == 'D' && d.length == 8 && d.decimals == 0) ||
+                                          (d.type == 'L' && d.length == 1 && d.decimals == 0));
     if (!ok) {
       engine->fail(e4param, "bad field definition " + f.name + " " + std::string(1, f.type) + " " +
                                 std::to_string(f.length) + "." + std::to_string(f.decimals));
@@ -477,8 +480,7 @@ namespace {
 
 int setFlag(Table* table, unsigned char flag) {
   if (!table) return r4error;
-  if (table->recNo == 0 && !table->appending)
-    return table->fail(e4record, "no current record in " + table->dbfPath);
+  if (table->recNo == 0 && !table->appending) return table->fail(e4record, "no current record in " + table->dbfPath);
   if (table->buffer[0] != flag) {
     table->buffer[0] = flag;
     table->changed = true;

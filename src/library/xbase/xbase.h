@@ -32,23 +32,23 @@ inline constexpr int r4error = -1;  // see code4errorCode()/code4errorText()
 
 // Error codes the engine reports (code4errorCode).
 inline constexpr int e4none = 0;
-inline constexpr int e4open = -10;      // file missing or cannot be opened
+inline constexpr int e4open = -10;  // file missing or cannot be opened
 inline constexpr int e4read = -20;
 inline constexpr int e4write = -30;
-inline constexpr int e4data = -40;      // not a valid table (bad header, truncated, unknown field type)
-inline constexpr int e4index = -50;     // index could not be built or written
-inline constexpr int e4expr = -60;      // tag key expression does not parse
-inline constexpr int e4field = -70;     // no such field
-inline constexpr int e4tag = -80;       // no such tag
-inline constexpr int e4record = -90;    // no current record / record number out of range
-inline constexpr int e4param = -100;    // bad argument (null handle, value does not fit)
+inline constexpr int e4data = -40;    // not a valid table (bad header, truncated, unknown field type)
+inline constexpr int e4index = -50;   // index could not be built or written
+inline constexpr int e4expr = -60;    // tag key expression does not parse
+inline constexpr int e4field = -70;   // no such field
+inline constexpr int e4tag = -80;     // no such tag
+inline constexpr int e4record = -90;  // no current record / record number out of range
+inline constexpr int e4param = -100;  // bad argument (null handle, value does not fit)
 inline constexpr int e4create = -110;
 
 // ---- engine ------------------------------------------------------------
-Engine* d4init();                      // start the engine; nullptr on failure
-int code4flush(Engine* engine);        // flush every open table
-int code4close(Engine* engine);        // close every open table
-int d4initUndo(Engine* engine);        // release the engine; the handle is dead afterwards
+Engine* d4init();                // start the engine; nullptr on failure
+int code4flush(Engine* engine);  // flush every open table
+int code4close(Engine* engine);  // close every open table
+int d4initUndo(Engine* engine);  // release the engine; the handle is dead afterwards
 int code4errorCode(const Engine* engine);
 std::string code4errorText(const Engine* engine);
 void code4errorReset(Engine* engine);
@@ -64,7 +64,7 @@ void code4failBesideWrites(Engine* engine, bool on);
 // damaged or stale index is rebuilt from the table's tag definitions, which
 // are stored in the index; with no index at all the table opens without tags.
 Table* d4open(Engine* engine, const std::string& path);
-int d4close(Table* table);             // writes a pending record change first
+int d4close(Table* table);  // writes a pending record change first
 Engine* d4engine(Table* table);
 
 // Creating a table: fields and tags. Types C (character), N (numeric), D (date, 8), L (logical, 1).
@@ -90,8 +90,8 @@ int d4tagsRestore(Table* table, const std::vector<TagInfo>& tags);
 std::string d4indexPath(const std::string& dbfPath);
 
 // ---- tags --------------------------------------------------------------
-Tag* d4tag(Table* table, const char* name);      // nullptr when the table has no such tag
-void d4tagSelect(Table* table, Tag* tag);        // nullptr selects record order
+Tag* d4tag(Table* table, const char* name);  // nullptr when the table has no such tag
+void d4tagSelect(Table* table, Tag* tag);    // nullptr selects record order
 Tag* d4tagSelected(Table* table);
 const char* t4alias(const Tag* tag);
 const char* t4expr(const Tag* tag);
@@ -99,26 +99,26 @@ const char* t4expr(const Tag* tag);
 // ---- fields ------------------------------------------------------------
 Field* d4field(Table* table, const char* name);  // case-insensitive; nullptr when absent
 int d4numFields(Table* table);
-Field* d4fieldJ(Table* table, int j);            // 1-based
+Field* d4fieldJ(Table* table, int j);  // 1-based
 const char* f4name(const Field* field);
 char f4type(const Field* field);
 int f4len(const Field* field);
 
 // ---- positioning (in the selected tag's order, or record order) ---------
-int d4seek(Table* table, std::string_view key);   // character key, padded/compared over the tag's key length
+int d4seek(Table* table, std::string_view key);    // character key, padded/compared over the tag's key length
 int d4seekDouble(Table* table, double value);      // numeric key
 int d4seekNextDouble(Table* table, double value);  // next entry after the current one with this key
 int d4top(Table* table);
 int d4bottom(Table* table);
 int d4skip(Table* table, long n);
-int d4go(Table* table, long recNo);                // 1-based record number
-int d4eof(Table* table);                           // nonzero past the last entry
+int d4go(Table* table, long recNo);  // 1-based record number
+int d4eof(Table* table);             // nonzero past the last entry
 int d4bof(Table* table);
-long d4recNo(Table* table);                        // 0 when there is no current record
-long d4recCount(Table* table);                     // deleted records included
+long d4recNo(Table* table);     // 0 when there is no current record
+long d4recCount(Table* table);  // deleted records included
 
 // ---- field values of the current record -----------------------------------
-std::string f4str(Field* field);                  // whole field, blank padded, not trimmed
+std::string f4str(Field* field);  // whole field, blank padded, not trimmed
 long f4long(Field* field);
 int f4int(Field* field);
 double f4double(Field* field);
@@ -128,7 +128,7 @@ double f4double(Field* field);
 // current record or an append in progress (e4record).
 void f4assign(Field* field, std::string_view text);
 void f4assignN(Field* field, std::string_view text);
-void f4assignLong(Field* field, long value);          // numeric: right-aligned decimal text
+void f4assignLong(Field* field, long value);  // numeric: right-aligned decimal text
 void f4assignDouble(Field* field, double value);
 
 // ---- changing the table --------------------------------------------------
@@ -138,8 +138,8 @@ int d4append(Table* table);                    // write the new record and its t
 int d4delete(Table* table);                    // mark the current record deleted
 int d4recall(Table* table);
 int d4deleted(Table* table);
-int d4flush(Table* table);                     // write pending changes and make them durable
-int d4pack(Table* table);                      // remove deleted records (crash safe), rebuild tags; then at the top
-int d4reindex(Table* table);                   // rebuild every tag
+int d4flush(Table* table);    // write pending changes and make them durable
+int d4pack(Table* table);     // remove deleted records (crash safe), rebuild tags; then at the top
+int d4reindex(Table* table);  // rebuild every tag
 
 }  // namespace xb
