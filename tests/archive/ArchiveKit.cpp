@@ -32,6 +32,8 @@ QByteArray makeTar(const QList<TarEntry>& entries, bsxarc::Compression compressi
     archive_write_add_filter_gzip(a.get());
   else
     archive_write_add_filter_xz(a.get());
+  // No padding behind the compressed stream: cutting the last bytes cuts the stream itself.
+  archive_write_set_bytes_in_last_block(a.get(), 1);
   archive_write_open(a.get(), &out, nullptr, appendTo, nullptr);
   for (const TarEntry& t : entries) {
     bsxarc::Entry e(archive_entry_new());

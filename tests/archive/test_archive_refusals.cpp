@@ -104,6 +104,12 @@ class TestArchiveRefusals : public QObject {
       QTest::addRow("cut-off %s archive", c == bsxarc::Compression::Gzip ? "gzip" : "xz")
           << withTrailer(tar.left(tar.size() * 6 / 10));
     }
+    // Cut inside gzip's own 8-byte trailer: libarchive fails to open it and has
+    // no error text to give.
+    for (int cut : {1, 4, 8}) {
+      const QByteArray tar = kit::makeTar(goodEntries());
+      QTest::addRow("gzip stream short of its last %d bytes", cut) << withTrailer(tar.left(tar.size() - cut));
+    }
   }
   void damaged() {
     QFETCH(QByteArray, tail);

@@ -31,15 +31,10 @@ ReadArchive openReader(const Bytes& payload, std::string* error) {
   archive_read_support_filter_xz(a.get());
   archive_read_support_format_tar(a.get());
   if (archive_read_open_memory(a.get(), payload.data(), payload.size()) != ARCHIVE_OK) {
-    *error = std::string("the library archive cannot be read: ") + archive_error_string(a.get());
+    *error = archiveError(a.get(), "the library archive cannot be read");
     return {};
   }
   return a;
-}
-
-std::string archiveError(archive* a, const std::string& what) {
-  const char* s = archive_error_string(a);
-  return what + ": " + (s ? s : "unknown error");
 }
 
 std::vector<std::string> split(const std::string& path) {

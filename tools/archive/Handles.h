@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace bsxarc {
@@ -23,6 +24,13 @@ struct ArchiveEntryFree {
 using ReadArchive = std::unique_ptr<archive, ArchiveReadFree>;
 using WriteArchive = std::unique_ptr<archive, ArchiveWriteFree>;
 using Entry = std::unique_ptr<archive_entry, ArchiveEntryFree>;
+
+// what + ": " + the archive's error text. libarchive may have no text for an
+// error (a gzip stream cut inside its trailer), so never take it as it comes.
+inline std::string archiveError(archive* a, const std::string& what) {
+  const char* s = a ? archive_error_string(a) : nullptr;
+  return what + ": " + (s && *s ? s : "unknown error");
+}
 
 // A POSIX file descriptor, closed on destruction.
 class UniqueFd {

@@ -83,7 +83,7 @@ bool writeEntryData(archive* a, const fs::path& file, std::int64_t size, std::st
     total += n;
     if (total > size || archive_write_data(a, buf, static_cast<std::size_t>(n)) != n) {
       *error = total > size ? file.string() + " changed while being packed"
-                            : std::string("cannot pack ") + file.string() + ": " + archive_error_string(a);
+                            : archiveError(a, "cannot pack " + file.string());
       return false;
     }
   }
@@ -118,7 +118,7 @@ bool packFolder(const std::string& folder, Compression compression, Bytes* paylo
   if (r == ARCHIVE_OK && compression == Compression::Gzip) r = archive_write_set_options(a.get(), "gzip:!timestamp");
   if (r == ARCHIVE_OK) r = archive_write_open(a.get(), &out, nullptr, appendToBytes, nullptr);
   if (r != ARCHIVE_OK) {
-    *error = std::string("cannot start the archive: ") + archive_error_string(a.get());
+    *error = archiveError(a.get(), "cannot start the archive");
     return false;
   }
   const std::int64_t mtime = entryMtime();
@@ -138,13 +138,13 @@ bool packFolder(const std::string& folder, Compression compression, Bytes* paylo
       archive_entry_set_size(entry.get(), 0);
     }
     if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
-      *error = "cannot pack " + e.name + ": " + archive_error_string(a.get());
+      *error = archiveError(a.get(), "cannot pack " + e.name);
       return false;
     }
     if (e.kind == EntryKind::File && !writeEntryData(a.get(), root / e.name, e.size, error)) return false;
   }
   if (archive_write_close(a.get()) != ARCHIVE_OK) {
-    *error = std::string("cannot finish the archive: ") + archive_error_string(a.get());
+    *error = archiveError(a.get(), "cannot finish the archive");
     return false;
   }
   *payload = std::move(out);
