@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace BSXModule {
 
 namespace detail {
@@ -57,25 +63,87 @@ QString workingFolder() {
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
 
+// Held while one start unpacks the library, so that a second start at the
+// same moment waits instead of running the archive a second time. An flock is
+// let go by the system however its holder ends.
+class UnpackLock {
+ public:
+  explicit UnpackLock(const QString& path)
+      : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)) {
+    if (fd_ < 0)
+      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be opened.").arg(path));
+  }
+  UnpackLock(const UnpackLock&) = delete;
+  UnpackLock& operator=(const UnpackLock&) = delete;
+  ~UnpackLock() { ::close(fd_); }
+
+  void acquire() {
+    const QDateTime started = platform().now();
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR)
+        raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: the unpack lock cannot be taken."));
+      if (started.secsTo(platform().now()) >= UnpackLockWaitSeconds)
+        raiseError(err::PathFileAccess,
+                   QStringLiteral("The image library is being unpacked by another start of the program, "
+                                  "which did not finish within %1 seconds.")
+                       .arg(UnpackLockWaitSeconds));
+      platform().pause(50);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+QString lastLine(const QString& text) {
+  const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+    if (!it->trimmed().isEmpty()) return it->trimmed();
+  return {};
+}
+
+// Why an archive program that ended before its marker appeared unpacked nothing.
+QString extractorFailure(Platform::Process& extractor) {
+  const QString line = lastLine(extractor.errorOutput());
+  if (!line.isEmpty()) return line;
+  if (extractor.exitCode() < 0) return QStringLiteral("the archive program crashed");
+  return QStringLiteral("the archive program ended with exit code %1").arg(extractor.exitCode());
+}
+
+void waitForMarker(Platform::Process& extractor, const QString& work) {
+  const QString marker = QStringLiteral("bsxlib/pics/beard39.pic");
+  const QDateTime started = platform().now();
+  while (!isFile(resolvePath(work, marker))) {
+    // The marker comes last, so a program that has ended without it will not write it.
+    if (extractor.finished() && !isFile(resolvePath(work, marker)))
+      raiseError(err::FileNotFound,
+                 QStringLiteral("The image library was not unpacked: %1").arg(extractorFailure(extractor)));
+    if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
+      raiseError(err::FileNotFound,
+                 QStringLiteral("The image library was not unpacked: %1 did not appear within %2 seconds.")
+                     .arg(resolvePath(work, marker))
+                     .arg(UnpackTimeLimitSeconds));
+    platform().pause(50);
+  }
+}
+
 // The library ships as an archive program that unpacks itself below the
 // working folder; once it has run it is renamed so later starts skip it.
 void subUnpackLibrary() {
   const QString work = workingFolder();
-  const QString archive = resolvePath(work, QStringLiteral("bsxlib/bsxlib.exe"));
+  const auto archivePath = [&] { return resolvePath(work, QStringLiteral("bsxlib/bsxlib.exe")); };
+  if (!isFile(archivePath())) return;
+
+  UnpackLock lock(work + QStringLiteral(".bsxlib.lock"));
+  lock.acquire();
+  // A start that held the lock before us has unpacked the library meanwhile.
+  const QString archive = archivePath();
   if (!isFile(archive)) return;
 
-  if (!platform().startDetached(archive, {QStringLiteral("-d"), QStringLiteral("-o")}, work))
+  const auto extractor = platform().startProcess(archive, {QStringLiteral("-d"), QStringLiteral("-o")}, work);
+  if (!extractor)
     raiseError(err::FileNotFound, QStringLiteral("The image library archive %1 could not be started.").arg(archive));
-
-  const QDateTime started = platform().now();
-  while (!isFile(resolvePath(work, QStringLiteral("bsxlib/pics/beard39.pic")))) {
-    if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
-      raiseError(err::FileNotFound,
-                 QStringLiteral("The image library was not unpacked: %1 did not appear within %2 seconds.")
-                     .arg(resolvePath(work, QStringLiteral("bsxlib/pics/beard39.pic")))
-                     .arg(UnpackTimeLimitSeconds));
-    platform().pause(50);
-  }
+  waitForMarker(*extractor, work);
 
   // Give the archive time to finish writing the files after the marker.
   const QDateTime markerSeen = platform().now();

@@ -54,6 +54,8 @@ void subShowFirstWindow();
 
 // How long start-up waits for the unpacked library's marker file.
 inline constexpr int UnpackTimeLimitSeconds = 120;
+// How long a second start waits for the first to finish unpacking.
+inline constexpr int UnpackLockWaitSeconds = UnpackTimeLimitSeconds + 30;
 
 // Test hooks. The engine-start hook replaces xb::d4init (an empty function
 // restores it); the first-window hook replaces subShowFirstWindow().

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -29,6 +30,18 @@ class Platform {
     bool mustExist = true;  // open: only an existing file can be chosen
   };
 
+  // A program started by startProcess, watched by polling while it runs.
+  class Process {
+   public:
+    virtual ~Process() = default;
+    // True once it has ended, by exit or crash.
+    virtual bool finished() = 0;
+    // Once finished: its exit status, non-zero after a crash.
+    virtual int exitCode() = 0;
+    // What it wrote to its error output so far.
+    virtual QString errorOutput() = 0;
+  };
+
   virtual ~Platform() = default;
 
   // Modal message box; returns the button pressed.
@@ -45,8 +58,9 @@ class Platform {
   // The printer dialog on printer(); false when cancelled.
   virtual bool printerSetup(QWidget* parent) = 0;
 
-  // Starts a separate process without waiting for it; false when it cannot start.
-  virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) = 0;
+  // Starts a separate process without waiting for it; nullptr when it cannot start.
+  virtual std::unique_ptr<Process> startProcess(const QString& program, const QStringList& arguments,
+                                                const QString& workingDirectory) = 0;
   // Lets pending window events run (used by polling waits).
   virtual void processEvents() = 0;
   virtual QDateTime now() = 0;

@@ -143,8 +143,42 @@ bool QtPlatform::printerSetup(QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPlatform::startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
-  return QProcess::startDetached(program, arguments, workingDirectory);
+namespace {
+
+class QtProcess : public Platform::Process {
+ public:
+  bool start(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
+    process_.setWorkingDirectory(workingDirectory);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(program, arguments);
+    return process_.waitForStarted();
+  }
+  // A process still running here has outlived every wait for it: it ends with us.
+  ~QtProcess() override {
+    if (process_.state() != QProcess::NotRunning) process_.waitForFinished(5000);
+  }
+  bool finished() override {
+    process_.waitForFinished(0);
+    return process_.state() == QProcess::NotRunning;
+  }
+  int exitCode() override { return process_.exitStatus() == QProcess::CrashExit ? -1 : process_.exitCode(); }
+  QString errorOutput() override {
+    errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return errors_;
+  }
+
+ private:
+  QProcess process_;
+  QString errors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform::Process> QtPlatform::startProcess(const QString& program, const QStringList& arguments,
+                                                            const QString& workingDirectory) {
+  auto process = std::make_unique<QtProcess>();
+  if (!process->start(program, arguments, workingDirectory)) return nullptr;
+  return process;
 }
 
 void QtPlatform::processEvents() { QCoreApplication::processEvents(); }

@@ -19,7 +19,8 @@ class QtPlatform : public Platform {
   void setClipboardImage(const QImage& image) override;
   QPrinter& printer() override;
   bool printerSetup(QWidget* parent) override;
-  bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
+  std::unique_ptr<Process> startProcess(const QString& program, const QStringList& arguments,
+                                        const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
   void pause(int milliseconds) override;

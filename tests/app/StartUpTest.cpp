@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 class StartUpTest : public QObject {
   Q_OBJECT
 
@@ -31,6 +35,9 @@ class StartUpTest : public QObject {
   void archiveFolderIsFixedWhateverTheLibrary();
   void markerTimeLimit();
   void archiveThatCannotStart();
+  void archiveThatFailsIsReportedAtOnce_data();
+  void archiveThatFailsIsReportedAtOnce();
+  void secondStartWaitsForTheFirst();
 
   void closeStepFailure_data();
   void closeStepFailure();
@@ -287,6 +294,68 @@ void StartUpTest::archiveThatCannotStart() {
   QCOMPARE(fake_->messages.size(), 1);
   QVERIFY(fake_->messages[0].text.startsWith("An unexpected error occurred in subroutine BSXModule.Main().\r"));
   QVERIFY(fake_->messages[0].text.contains("could not be started"));
+}
+
+void StartUpTest::archiveThatFailsIsReportedAtOnce_data() {
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("errorOutput");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("its own error line") << 1 << "bsxlib.exe: the library archive cannot be read: unknown error\n"
+                                      << "not unpacked: bsxlib.exe: the library archive cannot be read: unknown error";
+  QTest::newRow("last of several lines") << 1 << "warning\nbsxlib.exe: cannot open folder PICS\n\n"
+                                         << "not unpacked: bsxlib.exe: cannot open folder PICS";
+  QTest::newRow("crash without a word") << -1 << ""
+                                        << "not unpacked: the archive program crashed";
+  QTest::newRow("success without the marker") << 0 << ""
+                                              << "not unpacked: the archive program ended with exit code 0";
+}
+
+void StartUpTest::archiveThatFailsIsReportedAtOnce() {
+  QFETCH(int, exitCode);
+  QFETCH(QString, errorOutput);
+  QFETCH(QString, expected);
+  buildApp();
+  writeFile("bsxlib/bsxlib.exe");
+  fake_->tickMs = 1000;
+  fake_->onProcessEvents = [&] {
+    if (fake_->processEventsCalls == 3) {
+      fake_->processExitCode = exitCode;
+      fake_->processErrorOutput = errorOutput;
+    }
+  };
+  QVERIFY(!BSXModule::Main());
+  QCOMPARE(engineStarts_, 0);
+  QCOMPARE(firstWindows_, 0);
+  QCOMPARE(fake_->processEventsCalls, 3);
+  QCOMPARE(fake_->messages.size(), 1);
+  const QString text = fake_->messages[0].text;
+  QVERIFY2(text.startsWith("An unexpected error occurred in subroutine BSXModule.Main().\r"), qPrintable(text));
+  QVERIFY2(text.contains(expected), qPrintable(text));
+  QVERIFY(QFileInfo::exists(app() + "bsxlib/bsxlib.exe"));
+}
+
+// A start that finds another one unpacking waits for it, then finds the
+// library unpacked and the archive renamed, and runs nothing itself.
+void StartUpTest::secondStartWaitsForTheFirst() {
+  buildApp();
+  writeFile("bsxlib/bsxlib.exe");
+  int first = ::open(QFile::encodeName(app() + ".bsxlib.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  QVERIFY(first >= 0);
+  QCOMPARE(::flock(first, LOCK_EX | LOCK_NB), 0);
+  fake_->tickMs = 100;
+  fake_->onProcessEvents = [&] {
+    if (fake_->processEventsCalls != 20) return;
+    writeFile("bsxlib/pics/beard39.pic");
+    QFile::rename(app() + "bsxlib/bsxlib.exe", app() + "bsxlib/bsxlib.xxx");
+    ::close(first);
+    first = -1;
+  };
+  QVERIFY(BSXModule::Main());
+  if (first >= 0) ::close(first);
+  QVERIFY(fake_->started.isEmpty());
+  QCOMPARE(fake_->processEventsCalls, 20);
+  QVERIFY(fake_->messages.isEmpty());
+  QCOMPARE(firstWindows_, 1);
 }
 
 void StartUpTest::closeStepFailure_data() {

@@ -48,12 +48,27 @@ void FakePlatform::usePdfPrinter(const QString& pdfFile, int resolution) {
   p.setResolution(resolution);
 }
 
-bool FakePlatform::startDetached(const QString& program, const QStringList& arguments,
-                                 const QString& workingDirectory) {
+namespace {
+
+class FakeProcess : public Platform::Process {
+ public:
+  explicit FakeProcess(FakePlatform& owner) : owner_(owner) {}
+  bool finished() override { return owner_.processExitCode.has_value(); }
+  int exitCode() override { return owner_.processExitCode.value_or(0); }
+  QString errorOutput() override { return owner_.processErrorOutput; }
+
+ private:
+  FakePlatform& owner_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform::Process> FakePlatform::startProcess(const QString& program, const QStringList& arguments,
+                                                              const QString& workingDirectory) {
   started.append(QStringList{program} + arguments);
-  if (!startSucceeds) return false;
+  if (!startSucceeds) return nullptr;
   if (onStart) onStart(program, arguments, workingDirectory);
-  return true;
+  return std::make_unique<FakeProcess>(*this);
 }
 
 void FakePlatform::processEvents() {

@@ -39,7 +39,8 @@ class FakePlatform : public Platform {
   QPrinter& printer() override;
   bool printerSetup(QWidget* parent) override;
   void usePdfPrinter(const QString& pdfFile, int resolution);
-  bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
+  std::unique_ptr<Process> startProcess(const QString& program, const QStringList& arguments,
+                                        const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
 
@@ -57,6 +58,10 @@ class FakePlatform : public Platform {
   QQueue<std::optional<PrinterChoice>> printerSetupAnswers;  // empty or nullopt: cancelled
   int printerSetupCalls = 0;
   bool startSucceeds = true;
+  // A started process runs until processExitCode is set; then it has ended
+  // with that code, having written processErrorOutput.
+  std::optional<int> processExitCode;
+  QString processErrorOutput;
   std::function<void(const QString& program, const QStringList& arguments, const QString& workingDirectory)> onStart;
   std::function<void()> onProcessEvents;
 
