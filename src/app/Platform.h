@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class MusicPlayer;
 class QPrinter;
 class QWidget;
 
@@ -64,6 +65,8 @@ class Platform {
   // Lets pending window events run (used by polling waits).
   virtual void processEvents() = 0;
   virtual QDateTime now() = 0;
+  // A MIDI player of its own for a window that plays music.
+  virtual std::unique_ptr<MusicPlayer> createMusicPlayer() = 0;
   // A polling wait's pause: lets pending events run and gives the processor
   // back for about milliseconds. Fakes need not sleep.
   virtual void pause(int milliseconds) {

@@ -1,5 +1,7 @@
 #include "app/QtPlatform.h"
 
+#include "app/FluidMusicPlayer.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -184,6 +186,8 @@ std::unique_ptr<Platform::Process> QtPlatform::startProcess(const QString& progr
 void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
+
+std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() { return std::make_unique<FluidMusicPlayer>(); }
 
 void QtPlatform::pause(int milliseconds) {
   if (QCoreApplication::instance() == nullptr) {

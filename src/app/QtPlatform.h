@@ -1,4 +1,4 @@
-// The real platform: Qt's dialogs, clipboard, processes and clock.
+// The real platform: Qt's dialogs, clipboard, processes and clock, and FluidSynth for music.
 #pragma once
 
 #include "app/Platform.h"
@@ -23,6 +23,7 @@ class QtPlatform : public Platform {
                                         const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
+  std::unique_ptr<MusicPlayer> createMusicPlayer() override;
   void pause(int milliseconds) override;
 
  private:

@@ -1,10 +1,14 @@
 #include "FakePlatform.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 
 FakePlatform::FakePlatform() { setPlatform(this); }
 
-FakePlatform::~FakePlatform() { setPlatform(nullptr); }
+FakePlatform::~FakePlatform() {
+  for (FakeMusicPlayer* player : musicPlayers) player->owner_ = nullptr;
+  setPlatform(nullptr);
+}
 
 Platform::Answer FakePlatform::messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) {
   messages.append({text, caption, buttons, icon});
@@ -78,3 +82,32 @@ void FakePlatform::processEvents() {
 }
 
 QDateTime FakePlatform::now() { return clock; }
+
+std::unique_ptr<MusicPlayer> FakePlatform::createMusicPlayer() { return std::make_unique<FakeMusicPlayer>(*this); }
+
+FakeMusicPlayer::FakeMusicPlayer(FakePlatform& owner) : owner_(&owner) { owner.musicPlayers.append(this); }
+
+FakeMusicPlayer::~FakeMusicPlayer() {
+  if (owner_) owner_->musicPlayers.removeOne(this);
+}
+
+void FakeMusicPlayer::log(const QString& entry) {
+  if (owner_) owner_->musicLog.append(entry);
+}
+
+void FakeMusicPlayer::open(const QString& file) {
+  path = file;
+  log(QStringLiteral("open ") + QFileInfo(file).fileName());
+}
+
+void FakeMusicPlayer::play(qint64 position) { log(QStringLiteral("play %1").arg(position)); }
+
+void FakeMusicPlayer::close() {
+  path.clear();
+  log(QStringLiteral("close"));
+}
+
+void FakeMusicPlayer::complete() {
+  log(QStringLiteral("done"));
+  notifyDone();
+}

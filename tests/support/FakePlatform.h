@@ -2,6 +2,7 @@
 // dialogs from queues the test fills. Installed for its lifetime.
 #pragma once
 
+#include "app/MusicPlayer.h"
 #include "app/Platform.h"
 
 #include <QList>
@@ -20,6 +21,33 @@ struct ShownMessage {
   QString caption;
   Platform::Buttons buttons;
   Platform::Icon icon;
+};
+
+class FakePlatform;
+
+// A player that makes no sound: it writes each command to its platform's
+// musicLog ("open qxtune1.mid", "play 0", "close") and gives its completion
+// notice only when the test calls complete().
+class FakeMusicPlayer : public MusicPlayer {
+ public:
+  explicit FakeMusicPlayer(FakePlatform& owner);
+  ~FakeMusicPlayer() override;
+  FakeMusicPlayer(const FakeMusicPlayer&) = delete;
+  FakeMusicPlayer& operator=(const FakeMusicPlayer&) = delete;
+
+  void open(const QString& path) override;
+  void play(qint64 position) override;
+  void close() override;
+  // The player's notice that a command has completed; logged as "done".
+  void complete();
+
+  QString path;  // the file open, empty when closed
+
+ private:
+  friend class FakePlatform;
+  void log(const QString& entry);
+
+  FakePlatform* owner_;  // nullptr once the platform has gone
 };
 
 class FakePlatform : public Platform {
@@ -43,6 +71,9 @@ class FakePlatform : public Platform {
                                         const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
+  std::unique_ptr<MusicPlayer> createMusicPlayer() override;
+  // The player made last that is still alive, or nullptr.
+  FakeMusicPlayer* musicPlayer() const { return musicPlayers.isEmpty() ? nullptr : musicPlayers.last(); }
 
   // What happened.
   QList<ShownMessage> messages;
@@ -50,6 +81,8 @@ class FakePlatform : public Platform {
   QList<QStringList> started;  // program followed by its arguments
   QImage clipboard;
   int processEventsCalls = 0;
+  QStringList musicLog;                  // every player's commands and notices, in order
+  QList<FakeMusicPlayer*> musicPlayers;  // the players alive, oldest first
 
   // Scripted answers; an empty queue means "Ok" / cancelled.
   QQueue<Answer> answers;
