@@ -7,13 +7,13 @@
 #include "FixtureApp.h"
 
 #include "app/BSXModule.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
-#include "compose/LibraryFile.h"
-#include "compose/Redraw.h"
 #include "compose/frmBSXMain.h"
-#include "library/ItemKey.h"
+#include "library/ItemImages.h"
 #include "library/xbase/xbase.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "raster/ItemKey.h"
+#include "raster/Redraw.h"
 
 #include <QApplication>
 #include <QDir>

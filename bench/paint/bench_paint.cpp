@@ -7,12 +7,12 @@
 // face of seven items, beside subRedraw alone.
 #include "BenchApp.h"
 
-#include "compose/ColorRef.h"
-#include "compose/ComposeGlobals.h"
 #include "compose/frmBSXMain.h"
-#include "paint/FloodFill.h"
+#include "model/ComposeGlobals.h"
 #include "paint/PaintCommands.h"
 #include "paint/Repaint.h"
+#include "raster/ColorRef.h"
+#include "raster/FloodFill.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -7,11 +7,11 @@
 #include "FixtureApp.h"
 
 #include "app/BSXModule.h"
-#include "compose/CompositionState.h"
-#include "compose/LibraryFile.h"
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelections.h"
 #include "library/EngineCheck.h"
+#include "library/ItemImages.h"
+#include "model/CompositionState.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "app/BSXModule.h"
 
-#include "app/ErrorReport.h"
 #include "app/ModuleState.h"
-#include "app/Platform.h"
-#include "app/QtPlatform.h"
+#include "core/ErrorReport.h"
+#include "core/Platform.h"
+#include "core/QtPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,34 +24,14 @@ State& state() {
   static State s;
   return s;
 }
-
-int closeTable(xb::Table* table) {
-  return state().closeCalls.d4close ? state().closeCalls.d4close(table) : xb::d4close(table);
-}
-int flushEngine(xb::Engine* engine) {
-  return state().closeCalls.code4flush ? state().closeCalls.code4flush(engine) : xb::code4flush(engine);
-}
-int closeEngine(xb::Engine* engine) {
-  return state().closeCalls.code4close ? state().closeCalls.code4close(engine) : xb::code4close(engine);
-}
-int releaseEngine(xb::Engine* engine) {
-  return state().closeCalls.d4initUndo ? state().closeCalls.d4initUndo(engine) : xb::d4initUndo(engine);
-}
 }  // namespace detail
 
 using detail::state;
 
-const Folders& folders() { return state().folders; }
-const QString& libraryName() { return state().libraryName; }
-xb::Engine* engine() { return state().engine; }
-xb::Table* groupHdr() { return state().groupHdr; }
-xb::Table* groupDtl() { return state().groupDtl; }
-xb::Table* ctlFile() { return state().ctlFile; }
-xb::Table* errorLog() { return state().errorLog; }
-
 void setEngineStartHook(std::function<xb::Engine*()> hook) { state().engineStartHook = std::move(hook); }
 void setFirstWindowHook(std::function<void()> hook) { state().firstWindowHook = std::move(hook); }
-void setCloseCalls(CloseCalls calls) { state().closeCalls = std::move(calls); }
+
+void installErrorLog() { setErrorLogWriter(&subLogError); }
 
 namespace {
 
@@ -155,17 +135,6 @@ void subUnpackLibrary() {
     raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be renamed.").arg(archive));
 }
 
-// Start-up's way out once the engine runs: nothing to report, nothing left open.
-void stopEngine() {
-  auto& s = state();
-  if (!s.engine) return;
-  detail::flushEngine(s.engine);
-  detail::closeEngine(s.engine);
-  detail::releaseEngine(s.engine);
-  s.engine = nullptr;
-  s.groupHdr = s.groupDtl = s.ctlFile = s.errorLog = nullptr;
-}
-
 bool anyWindowVisible() {
   const auto windows = QApplication::topLevelWidgets();
   for (const QWidget* w : windows)
@@ -176,6 +145,7 @@ bool anyWindowVisible() {
 }  // namespace
 
 bool startUp() {
+  installErrorLog();
   if (!guardNoLog("BSXModule.Main()", [] { subUnpackLibrary(); })) return false;
 
   auto& s = state();
@@ -187,7 +157,7 @@ bool startUp() {
                         QStringLiteral("BSXModule: Main()"));
     return false;
   }
-  s.engine = started;
+  setEngine(started);
 
   if (fncSetPathInfo() != 0) {
     stopEngine();

@@ -1,9 +1,10 @@
-// The program's main module: entry, configuration and folders, the library
-// tables, shutdown and the error log. Its values are set once at start-up and
-// read everywhere afterwards.
+// The program's main module: entry, start-up, configuration and shutdown.
+// The folders (core/Folders.h) and the tables (library/LibraryTables.h) it
+// sets up are declared where the lower layers can read them.
 #pragma once
 
-#include "library/xbase/xbase.h"
+#include "core/Folders.h"
+#include "library/LibraryTables.h"
 
 #include <QString>
 
@@ -11,27 +12,6 @@
 #include <optional>
 
 namespace BSXModule {
-
-// Every folder ends in "/". Names below the application folder are matched on
-// disk without regard to case.
-struct Folders {
-  QString app;       // the working folder at start-up
-  QString library;   // app + library name
-  QString images;    // library + "IMAGES/"
-  QString pics;      // library + "PICS/"
-  QString pictures;  // PictureDir, else app + "PICTURES/"
-  QString data;      // app + "BSXDATA/"
-};
-
-const Folders& folders();
-const QString& libraryName();
-
-// Engine and table handles; nullptr before start-up and after subCloseDBMS().
-xb::Engine* engine();
-xb::Table* groupHdr();
-xb::Table* groupDtl();
-xb::Table* ctlFile();
-xb::Table* errorLog();
 
 // The whole program: application, start-up, event loop. Returns the exit code.
 // With BSX_MESSAGES_TO_STDERR=1 in the environment, message boxes are written
@@ -45,9 +25,10 @@ bool Main();
 bool startUp();
 
 short fncSetPathInfo();
-short fncOpenDBMS();
-void subCloseDBMS();
-void subLogError(int code, const QString& text, const QString& procedure);
+
+// Makes the error reporter write its records to the error log
+// (subLogError); start-up does it first.
+void installErrorLog();
 
 // Shows the program's first window (defined in FirstWindow.cpp).
 void subShowFirstWindow();
@@ -61,23 +42,6 @@ inline constexpr int UnpackLockWaitSeconds = UnpackTimeLimitSeconds + 30;
 // restores it); the first-window hook replaces subShowFirstWindow().
 void setEngineStartHook(std::function<xb::Engine*()> hook);
 void setFirstWindowHook(std::function<void()> hook);
-// Test hook: the engine calls that close tables and stop the engine (in
-// fncOpenDBMS's clean-up, Main's failure path and subCloseDBMS), so that
-// single steps can fail. Empty members call the engine.
-struct CloseCalls {
-  std::function<int(xb::Table*)> d4close;
-  std::function<int(xb::Engine*)> code4flush;
-  std::function<int(xb::Engine*)> code4close;
-  std::function<int(xb::Engine*)> d4initUndo;
-};
-void setCloseCalls(CloseCalls calls);
-
-// Looks up each component of relative (separators "\" or "/") below base
-// without regard to case: the exact name if it exists, else the first entry
-// that matches ignoring case, else the name as given. base ends in "/"; the
-// result keeps a trailing separator when relative has one.
-QString resolvePath(const QString& base, const QString& relative);
-
 // The pictures folder for PictureDir's value (nullopt: the key is absent).
 // Absolute when it begins with a backslash or "/" or has ":" as second character,
 // else below app; it always ends in "/".

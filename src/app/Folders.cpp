@@ -1,9 +1,8 @@
 // Folder set-up: the folders below the working folder and BSX.INI's values.
 #include "app/BSXModule.h"
 
-#include "app/ErrorReport.h"
-#include "app/ModuleState.h"
 #include "app/ProfileFile.h"
+#include "core/ErrorReport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,31 +18,7 @@ QString withSlash(QString folder) {
   return folder;
 }
 
-// The entry of folder that is name, or matches it ignoring case; name when none does.
-QString findEntry(const QString& folder, const QString& name) {
-  if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
-  if (QFileInfo::exists(folder + name)) return name;
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-  return name;
-}
-
 }  // namespace
-
-QString resolvePath(const QString& base, const QString& relative) {
-  QString path = withSlash(base);
-  QString rel = relative;
-  rel.replace(QLatin1Char('\\'), Slash);
-  const QStringList parts = rel.split(Slash, Qt::SkipEmptyParts);
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    path += findEntry(path, parts[i]);
-    if (i + 1 < parts.size()) path += Slash;
-  }
-  if (!parts.isEmpty() && rel.endsWith(Slash)) path += Slash;
-  return path;
-}
 
 QString picturesFolderFor(const QString& app, const std::optional<QString>& pictureDir) {
   if (!pictureDir) return resolvePath(app, QStringLiteral("PICTURES/"));
@@ -76,7 +51,6 @@ void createPicturesFolder(const QString& folder) {
 short fncSetPathInfo() {
   short result = 9999;
   guardNoLog("BSXModule.fncSetPathInfo()", [&] {
-    auto& s = detail::state();
     Folders f;
     f.app = withSlash(QDir::currentPath());
 
@@ -84,9 +58,9 @@ short fncSetPathInfo() {
     const QString section = QStringLiteral("Bumblesnoot");
     const QString library =
         ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
-    s.libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
+    const QString libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
 
-    f.library = withSlash(resolvePath(f.app, s.libraryName));
+    f.library = withSlash(resolvePath(f.app, libraryName));
     f.images = resolvePath(f.library, QStringLiteral("IMAGES/"));
     f.pics = resolvePath(f.library, QStringLiteral("PICS/"));
     f.data = resolvePath(f.app, QStringLiteral("BSXDATA/"));
@@ -95,7 +69,7 @@ short fncSetPathInfo() {
         ProfileFile::readString(ini, section, QStringLiteral("PictureDir"), ProfileFile::NotFound);
     f.pictures = picturesFolderFor(
         f.app, pictureDir == ProfileFile::NotFound ? std::nullopt : std::optional<QString>(pictureDir));
-    s.folders = f;
+    setFolders(f, libraryName);
     createPicturesFolder(f.pictures);
     result = 0;
   });

@@ -1,6 +1,6 @@
 #include "app/ProfileFile.h"
 
-#include "library/Cp1252.h"
+#include "raster/Cp1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,8 +1,8 @@
 #include "compose/PictureBox.h"
 
-#include "compose/AndOverlay.h"
-#include "compose/ColorRef.h"
-#include "compose/Redraw.h"
+#include "raster/AndOverlay.h"
+#include "raster/ColorRef.h"
+#include "raster/Redraw.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,16 +1,18 @@
 #include "compose/frmBSXMain.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
 #include "compose/BuiltInArt.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
-#include "compose/LibraryFile.h"
-#include "compose/PaintState.h"
 #include "compose/PictureBox.h"
+#include "compose/WindowLook.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
 #include "library/EngineCheck.h"
-#include "present/ArtworkCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "paint/PaintState.h"
+#include "paint/Repaint.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -82,16 +84,15 @@ class MsgLine : public QLabel {
 }  // namespace
 
 frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
-  if (!g_instance) g_instance = this;
+  if (!g_instance) {
+    g_instance = this;
+    compose::setCurrentView(this);
+  }
   setObjectName(QStringLiteral("frmBSXMain"));
   // A fixed single border: no maximise button, no resizing.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(compose::windowFont());
   setWindowTitle(QStringLiteral("Bumblesnoot"));
   buildControls();
   buildMenus();
@@ -100,7 +101,10 @@ frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmBSXMain::~frmBSXMain() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_instance == this) {
+    g_instance = nullptr;
+    compose::setCurrentView(nullptr);
+  }
 }
 
 frmBSXMain* frmBSXMain::instance() { return g_instance; }
@@ -122,7 +126,44 @@ frmBSXMain* frmBSXMain::showMainWindow() {
 
 QImage& frmBSXMain::pictureImage() { return picImageWindow->image(); }
 
+void frmBSXMain::clearPicture() { picImageWindow->cls(); }
+
 void frmBSXMain::refreshPicture() { picImageWindow->refresh(); }
+
+QImage frmBSXMain::itemImage(int group) const { return picCurrPics[static_cast<size_t>(group)]->picture(); }
+
+void frmBSXMain::setItemImage(int group, const QImage& image) {
+  picCurrPics[static_cast<size_t>(group)]->setPicture(image);
+}
+
+void frmBSXMain::setButtonPicture(int group, const QImage& picture) {
+  picOptionButton[static_cast<size_t>(group)]->setPicture(picture);
+}
+
+QImage frmBSXMain::logoPicture() const { return picLogo->picture(); }
+
+void frmBSXMain::setCaption(const QString& pictureName) { subSetPictureName(pictureName); }
+
+void frmBSXMain::setStatusLine(const QString& text) { fldMsgLine->setText(text); }
+
+QWidget* frmBSXMain::dialogParent() { return this; }
+
+void frmBSXMain::redrawPicture() { Globals::subRedraw(); }
+
+void frmBSXMain::repaintPicture() { Globals::subRepaint(); }
+
+void frmBSXMain::newPicture() {
+  InitCurrItems();
+  subInitColorVars();
+  subLoadRunTimeTemplate();
+  subInitButtonPics();
+}
+
+void frmBSXMain::resetPicture() {
+  subInitButtonPics();
+  InitCurrItems();
+  subInitColorVars();
+}
 
 void frmBSXMain::buildControls() {
   surface_ = new Surface(this);
@@ -179,22 +220,14 @@ void frmBSXMain::buildControls() {
 void frmBSXMain::loadArtwork() {
   // The window's own artwork from the data folder; built-in stand-ins when a
   // file is missing, so the window works before the data folder is laid out.
-  const QString data = BSXModule::folders().data;
-  auto load = [&](const char* name) -> QImage {
-    if (data.isEmpty()) return {};
-    const QString path = BSXModule::resolvePath(data, QString::fromLatin1(name));
-    return QFileInfo(path).isFile() ? QImage(path) : QImage();
-  };
+  auto load = [](const char* name) { return compose::dataFolderImage(QString::fromLatin1(name)); };
 
   QImage logo = load("LOGO.BMP");
   picLogo->setPicture(logo.isNull() ? builtinart::logo() : logo);
   QImage paint = load("PAINT.BMP");
   picPaintButton->setPicture(paint.isNull() ? builtinart::paintButton() : paint);
 
-  const QImage pointerImage = load("POINTER.PNG");
-  const QCursor pointer = pointerImage.isNull()
-                              ? QCursor(Qt::PointingHandCursor)
-                              : QCursor(QPixmap::fromImage(pointerImage), kPointerHotSpotX, kPointerHotSpotY);
+  const QCursor pointer = compose::partPointer();
   for (PictureBox* button : picOptionButton) button->setCursor(pointer);
   picPaintButton->setCursor(pointer);
 

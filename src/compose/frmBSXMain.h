@@ -4,9 +4,10 @@
 // the program call them too.
 #pragma once
 
-#include "compose/FrameSet.h"
 #include "library/GroupTables.h"
 #include "library/LibrarySchema.h"
+#include "model/PictureView.h"
+#include "raster/FrameSet.h"
 
 #include <QMainWindow>
 
@@ -18,7 +19,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 
-class frmBSXMain : public QMainWindow {
+class frmBSXMain : public QMainWindow, public PictureView {
   Q_OBJECT
 
  public:
@@ -49,11 +50,21 @@ class frmBSXMain : public QMainWindow {
   // Creates, loads and shows the window: the program's first window.
   static frmBSXMain* showMainWindow();
 
-  // ---- the picture ----------------------------------------------------
-  // The composed picture (RGB32): saving, copying, printing and painting use it.
-  QImage& pictureImage();
-  // Shows the picture's current contents after drawing into it.
-  void refreshPicture();
+  // ---- the picture (the view the other parts work on) ------------------
+  QImage& pictureImage() override;
+  void clearPicture() override;
+  void refreshPicture() override;
+  QImage itemImage(int group) const override;
+  void setItemImage(int group, const QImage& image) override;
+  void setButtonPicture(int group, const QImage& picture) override;
+  QImage logoPicture() const override;
+  void setCaption(const QString& pictureName) override;
+  void setStatusLine(const QString& text) override;
+  QWidget* dialogParent() override;
+  void redrawPicture() override;
+  void repaintPicture() override;
+  void newPicture() override;
+  void resetPicture() override;
   GroupTables& groupTables() { return groupTables_; }
 
   // ---- load and unload --------------------------------------------------
@@ -98,7 +109,7 @@ class frmBSXMain : public QMainWindow {
   // (demo) the editing commands disabled and Demo Mode checked.
   void subSetMenuState(bool demo);
   // Stops the demo (the demo part's procedure when installed).
-  void subStopDemo();
+  void subStopDemo() override;
 
   // The frame sets as placed at load.
   const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }

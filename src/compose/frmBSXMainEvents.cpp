@@ -2,11 +2,11 @@
 // hints and the commands.
 #include "compose/frmBSXMain.h"
 
-#include "app/ErrorReport.h"
-#include "app/Platform.h"
-#include "compose/CompositionState.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/PictureBox.h"
+#include "core/ErrorReport.h"
+#include "core/Platform.h"
+#include "model/CompositionState.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -110,10 +110,7 @@ void frmBSXMain::FILENEW_Click() {
       mainWindowHooks().FILENEW_Click(*this);
       return;
     }
-    InitCurrItems();
-    subInitColorVars();
-    subLoadRunTimeTemplate();
-    subInitButtonPics();
+    newPicture();
   });
 }
 

@@ -1,9 +1,9 @@
 // The main window's menus: captions, access keys, shortcuts and their states.
 #include "compose/frmBSXMain.h"
 
-#include "app/ErrorReport.h"
-#include "compose/CompositionState.h"
-#include "compose/PartsMenu.h"
+#include "core/ErrorReport.h"
+#include "model/CompositionState.h"
+#include "raster/PartsMenu.h"
 
 #include <QApplication>
 #include <QMenuBar>

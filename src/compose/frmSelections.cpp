@@ -1,16 +1,17 @@
 #include "compose/frmSelections.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
-#include "compose/LibraryFile.h"
+#include "compose/WindowLook.h"
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelectionsSlot.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
 #include "library/EngineCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
 #include "paint/Repaint.h"
-#include "present/ArtworkCheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,18 +35,6 @@ short toShort(int value) {
   return static_cast<short>(value);
 }
 
-QCursor slotPointer() {
-  const QString data = BSXModule::folders().data;
-  if (!data.isEmpty()) {
-    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
-    if (QFileInfo(path).isFile()) {
-      const QImage image(path);
-      if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
-    }
-  }
-  return QCursor(Qt::PointingHandCursor);
-}
-
 }  // namespace
 
 frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
@@ -53,11 +42,7 @@ frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
   // A fixed dialog border without a control box: the buttons are the only way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Select Image..."));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(compose::windowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
@@ -70,7 +55,7 @@ frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
 frmSelections::~frmSelections() = default;
 
 void frmSelections::buildControls() {
-  const QCursor pointer = slotPointer();
+  const QCursor pointer = compose::partPointer();
   for (int s = 0; s < SlotCount; ++s) {
     auto* slot = new frmSelectionsSlot(this);
     slot->setObjectName(QStringLiteral("picSelection%1").arg(s));

@@ -5,7 +5,7 @@
 // below are what the controls call, and tests call them too.
 #pragma once
 
-#include "compose/FrameSet.h"
+#include "raster/FrameSet.h"
 
 #include <QDialog>
 #include <QImage>

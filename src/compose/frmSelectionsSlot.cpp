@@ -1,6 +1,6 @@
 #include "compose/frmSelectionsSlot.h"
 
-#include "compose/AndOverlay.h"
+#include "raster/AndOverlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,11 @@
 #include "files/FileCommands.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
-#include "compose/MainWindowHooks.h"
-#include "compose/frmBSXMain.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
 #include "files/PictureFiles.h"
 #include "files/frmPrtBanner.h"
+#include "model/PictureView.h"
 
 #include <QFileInfo>
 
@@ -19,9 +18,9 @@ QString g_lastChosen;
 // The dialog's answer with the default extension; nullopt when cancelled.
 // Where the extension made a name the dialog did not see, the replace
 // question the dialog would have asked is asked here.
-std::optional<QString> chooseSaveName(frmBSXMain& form) {
+std::optional<QString> chooseSaveName(PictureView& view) {
   for (;;) {
-    const std::optional<QString> chosen = platform().saveFileName(&form, saveDialog());
+    const std::optional<QString> chosen = platform().saveFileName(view.dialogParent(), saveDialog());
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QString path = withDefaultExtension(*chosen, DefaultExtension);
     if (path == *chosen || !QFileInfo::exists(path)) return path;
@@ -33,8 +32,8 @@ std::optional<QString> chooseSaveName(frmBSXMain& form) {
   }
 }
 
-std::optional<QString> chooseOpenName(frmBSXMain& form) {
-  const std::optional<QString> chosen = platform().openFileName(&form, openDialog());
+std::optional<QString> chooseOpenName(PictureView& view) {
+  const std::optional<QString> chosen = platform().openFileName(view.dialogParent(), openDialog());
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   // A name typed without its extension means the picture file of that name.
   if (QFileInfo::exists(*chosen)) return *chosen;
@@ -84,61 +83,46 @@ const QString& lastChosenPath() { return g_lastChosen; }
 
 void setLastChosenPath(const QString& path) { g_lastChosen = path; }
 
-void FILENEW_Click(frmBSXMain& form) {
-  guard("frmBSXMain.FILENEW_Click()", [&] {
-    form.InitCurrItems();
-    form.subInitColorVars();
-    form.subLoadRunTimeTemplate();
-    form.subInitButtonPics();
-  });
+void FILENEW_Click(PictureView& view) {
+  guard("frmBSXMain.FILENEW_Click()", [&] { view.newPicture(); });
 }
 
-void FILEOPEN_Click(frmBSXMain& form) {
+void FILEOPEN_Click(PictureView& view) {
   guard("frmBSXMain.FILEOPEN_Click()", [&] {
-    const std::optional<QString> path = chooseOpenName(form);
+    const std::optional<QString> path = chooseOpenName(view);
     if (!path) return;
     g_lastChosen = *path;
-    if (fncLoadBSNFile(form, *path)) form.subSetPictureName(Globals::fncGetFileName(*path));
+    if (fncLoadBSNFile(view, *path)) view.setCaption(Globals::fncGetFileName(*path));
   });
 }
 
-void FILESAVE_Click(frmBSXMain& form) {
+void FILESAVE_Click(PictureView& view) {
   guard("frmBSXMain.FILESAVE_Click()", [&] {
-    const std::optional<QString> path = chooseSaveName(form);
+    const std::optional<QString> path = chooseSaveName(view);
     if (!path) return;
     g_lastChosen = *path;
     if (isBitmapName(*path))
-      subSaveBMPFile(form, *path);
+      subSaveBMPFile(view, *path);
     else
-      subSaveBSNFile(form, *path);
+      subSaveBSNFile(view, *path);
   });
 }
 
-void FILEPRINT_Click(frmBSXMain& form) {
+void FILEPRINT_Click(PictureView& view) {
   guard("frmBSXMain.FILEPRINT_Click()", [&] {
-    frmPrtBanner banner(&form.pictureImage(), &form);
+    frmPrtBanner banner(&view.pictureImage(), view.dialogParent());
     banner.Form_Load();
     banner.exec();
   });
 }
 
-void FILEPRINTSETUP_Click(frmBSXMain& form) {
+void FILEPRINTSETUP_Click(PictureView& view) {
   // A cancelled dialog ends the command; the printer keeps its settings.
-  guard("frmBSXMain.FILEPRINTSETUP_Click()", [&] { platform().printerSetup(&form); });
+  guard("frmBSXMain.FILEPRINTSETUP_Click()", [&] { platform().printerSetup(view.dialogParent()); });
 }
 
-void EDITCOPY_Click(frmBSXMain& form) {
-  guard("frmBSXMain.EDITCOPY_Click()", [&] { platform().setClipboardImage(form.pictureImage().copy()); });
+void EDITCOPY_Click(PictureView& view) {
+  guard("frmBSXMain.EDITCOPY_Click()", [&] { platform().setClipboardImage(view.pictureImage().copy()); });
 }
 
 }  // namespace files
-
-void installFileCommands() {
-  MainWindowHooks& hooks = mainWindowHooks();
-  hooks.FILENEW_Click = &files::FILENEW_Click;
-  hooks.FILEOPEN_Click = &files::FILEOPEN_Click;
-  hooks.FILESAVE_Click = &files::FILESAVE_Click;
-  hooks.FILEPRINT_Click = &files::FILEPRINT_Click;
-  hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
-  hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
-}

@@ -1,13 +1,13 @@
 // The main window's File and Edit commands: New, Open, Save, Print, Print
-// Setup and Copy, with the file dialogs' settings. installFileCommands() puts
+// Setup and Copy, with the file dialogs' settings. The application puts
 // them into the main window's hooks.
 #pragma once
 
-#include "app/Platform.h"
+#include "core/Platform.h"
 
 #include <QString>
 
-class frmBSXMain;
+class PictureView;
 
 namespace files {
 
@@ -34,15 +34,11 @@ Platform::FileDialog saveDialog();
 const QString& lastChosenPath();
 void setLastChosenPath(const QString& path);
 
-void FILENEW_Click(frmBSXMain& form);
-void FILEOPEN_Click(frmBSXMain& form);
-void FILESAVE_Click(frmBSXMain& form);
-void FILEPRINT_Click(frmBSXMain& form);
-void FILEPRINTSETUP_Click(frmBSXMain& form);
-void EDITCOPY_Click(frmBSXMain& form);
+void FILENEW_Click(PictureView& view);
+void FILEOPEN_Click(PictureView& view);
+void FILESAVE_Click(PictureView& view);
+void FILEPRINT_Click(PictureView& view);
+void FILEPRINTSETUP_Click(PictureView& view);
+void EDITCOPY_Click(PictureView& view);
 
 }  // namespace files
-
-// Installs New, Open, Save, Print, Print Setup and Copy into the main window's
-// hooks. Called once at start-up.
-void installFileCommands();

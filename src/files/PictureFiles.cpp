@@ -1,12 +1,11 @@
 #include "files/PictureFiles.h"
 
-#include "app/ErrorReport.h"
-#include "app/Platform.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
-#include "compose/PaintState.h"
-#include "compose/frmBSXMain.h"
-#include "paint/Repaint.h"
+#include "core/ErrorReport.h"
+#include "core/Platform.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "model/PictureView.h"
+#include "paint/PaintState.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,26 +43,24 @@ void showMessage(const QString& text) {
   platform().messageBox(text, ProgramTitle, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
-void applyPicture(frmBSXMain& form, const bsn::Picture& picture) {
-  form.subInitButtonPics();
-  form.InitCurrItems();
-  form.subInitColorVars();
-  for (int group = 0; group < schema::GroupCount; ++group) {
+void applyPicture(PictureView& view, const bsn::Picture& picture) {
+  view.resetPicture();
+  for (int group = 0; group < picture::GroupCount; ++group) {
     const qint16 item = picture.items[static_cast<size_t>(group)];
     if (item >= 0) Globals::subLoadItem(group, item, true, true);
   }
   PaintState& paint = paintState();
   std::copy(picture.points.cbegin(), picture.points.cend(), paint.points.begin());
   paint.pointCount = static_cast<short>(picture.points.size());
-  Globals::subRedraw();
-  if (paint.pointCount > 0) Globals::subRepaint();
+  view.redrawPicture();
+  if (paint.pointCount > 0) view.repaintPicture();
 }
 
 }  // namespace
 
 bsn::Picture currentPicture() {
   bsn::Picture picture;
-  for (int group = 0; group < schema::GroupCount; ++group)
+  for (int group = 0; group < picture::GroupCount; ++group)
     picture.items[static_cast<size_t>(group)] = composition().currentItems[static_cast<size_t>(group)].item;
   const PaintState& paint = paintState();
   const int count = std::clamp<int>(paint.pointCount, 0, PaintState::MaxPoints);
@@ -97,14 +94,14 @@ QByteArray bitmapBytes(const QImage& image) {
   return bytes;
 }
 
-void subSaveBSNFile(frmBSXMain&, const QString& path) {
+void subSaveBSNFile(PictureView&, const QString& path) {
   guard("frmBSXMain.subSaveBSNFile()", [&] {
     writeWholeFile(path, bsn::encode(currentPicture()));
     showMessage(PictureSavedText);
   });
 }
 
-short fncLoadBSNFile(frmBSXMain& form, const QString& path) {
+short fncLoadBSNFile(PictureView& view, const QString& path) {
   return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
     // One byte more than the largest file, so a longer file shows as too long.
     const bsn::Decoded decoded = bsn::decode(readFileStart(path, bsn::MaxSize + 1));
@@ -112,14 +109,14 @@ short fncLoadBSNFile(frmBSXMain& form, const QString& path) {
       showMessage(NotBsnText);
       return 0;
     }
-    applyPicture(form, *decoded.picture);
+    applyPicture(view, *decoded.picture);
     return -1;
   });
 }
 
-void subSaveBMPFile(frmBSXMain& form, const QString& path) {
+void subSaveBMPFile(PictureView& view, const QString& path) {
   guard("frmBSXMain.subSaveBMPFile()", [&] {
-    writeWholeFile(path, bitmapBytes(form.pictureImage()));
+    writeWholeFile(path, bitmapBytes(view.pictureImage()));
     showMessage(BitmapCreatedText);
   });
 }

@@ -5,13 +5,13 @@
 // picture.
 #pragma once
 
-#include "files/BsnFormat.h"
+#include "raster/BsnFormat.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
-class frmBSXMain;
+class PictureView;
 
 namespace files {
 
@@ -32,16 +32,16 @@ QByteArray bitmapBytes(const QImage& image);
 
 // Writes the current picture to path and shows "Picture Saved"
 // ("frmBSXMain.subSaveBSNFile()").
-void subSaveBSNFile(frmBSXMain& form, const QString& path);
+void subSaveBSNFile(PictureView& view, const QString& path);
 
 // Reads the picture in path and makes it the current picture: buttons, items
 // and paint reset, the file's items loaded, the picture redrawn and its paint
 // replayed. -1 when loaded; 0 when refused or failed, the picture unchanged
 // ("frmBSXMain.fncLoadBSNFile()").
-short fncLoadBSNFile(frmBSXMain& form, const QString& path);
+short fncLoadBSNFile(PictureView& view, const QString& path);
 
 // Writes the picture as shown to path as a bitmap and shows "Bitmap File
 // Created" ("frmBSXMain.subSaveBMPFile()").
-void subSaveBMPFile(frmBSXMain& form, const QString& path);
+void subSaveBMPFile(PictureView& view, const QString& path);
 
 }  // namespace files

@@ -1,6 +1,6 @@
 #include "files/PicturePrint.h"
 
-#include "app/ErrorReport.h"
+#include "core/ErrorReport.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,10 +1,10 @@
 #include "files/frmPrtBanner.h"
 
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
-#include "app/Platform.h"
-#include "compose/FrameSet.h"
+#include "core/ErrorReport.h"
+#include "core/Globals.h"
+#include "core/Platform.h"
 #include "files/PicturePrint.h"
+#include "raster/FrameSet.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "library/EngineCheck.h"
 
-#include "app/ErrorReport.h"
-#include "library/Cp1252.h"
+#include "core/ErrorReport.h"
+#include "raster/Cp1252.h"
 
 namespace library {
 

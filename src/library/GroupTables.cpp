@@ -1,8 +1,8 @@
 #include "library/GroupTables.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
+#include "core/ErrorReport.h"
 #include "library/EngineCheck.h"
+#include "library/LibraryTables.h"
 
 #include <limits>
 

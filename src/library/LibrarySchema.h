@@ -3,6 +3,7 @@
 #pragma once
 
 #include "library/xbase/xbase.h"
+#include "raster/PictureTypes.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ inline constexpr const char* GroupDtlFile = "GROUPDTL.DBF";
 inline constexpr const char* CtlFileFile = "CTLFILE.DBF";
 inline constexpr const char* ErrorLogFile = "ERRORLOG.DBF";
 
-inline constexpr int GroupCount = 7;  // part groups 0..6
+inline constexpr int GroupCount = picture::GroupCount;
 
 struct TableDef {
   const char* file;

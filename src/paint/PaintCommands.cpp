@@ -1,13 +1,11 @@
 #include "paint/PaintCommands.h"
 
-#include "app/ErrorReport.h"
-#include "app/Platform.h"
-#include "compose/ColorRef.h"
-#include "compose/CompositionState.h"
-#include "compose/MainWindowHooks.h"
-#include "compose/frmBSXMain.h"
-#include "compose/frmSelections.h"
-#include "paint/FloodFill.h"
+#include "core/ErrorReport.h"
+#include "core/Platform.h"
+#include "model/CompositionState.h"
+#include "model/PictureView.h"
+#include "raster/ColorRef.h"
+#include "raster/FloodFill.h"
 
 namespace paint {
 
@@ -32,26 +30,27 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at) {
   return ClickResult::Painted;
 }
 
-void picPaintButton_Click(frmBSXMain& form) {
+void picPaintButton_Click(PictureView& view) {
   guard("frmBSXMain.picPaintButton_Click()", [&] {
     if (composition().isDemoRunning()) {
-      form.subStopDemo();
+      view.subStopDemo();
       return;
     }
     PaintState& state = paintState();
-    const std::optional<QColor> chosen = platform().chooseColor(&form, colorref::toQColor(state.paintColor));
+    const std::optional<QColor> chosen =
+        platform().chooseColor(view.dialogParent(), colorref::toQColor(state.paintColor));
     if (chosen && chosen->isValid()) state.paintColor = colorref::fromQColor(*chosen);
   });
 }
 
-void picImageWindow_MouseDown(frmBSXMain& form, int x, int y) {
+void picImageWindow_MouseDown(PictureView& view, int x, int y) {
   guard("frmBSXMain.picImageWindow_MouseDown()", [&] {
     if (composition().isDemoRunning()) {
-      form.subStopDemo();
+      view.subStopDemo();
       return;
     }
     PaintState& state = paintState();
-    switch (paintClick(form.pictureImage(), state, QPoint(x, y))) {
+    switch (paintClick(view.pictureImage(), state, QPoint(x, y))) {
       case ClickResult::Full:
         platform().messageBox(FullText, FullTitle, Platform::Buttons::Ok, Platform::Icon::None);
         return;
@@ -59,7 +58,7 @@ void picImageWindow_MouseDown(frmBSXMain& form, int x, int y) {
       case ClickResult::Outside:
         return;
       case ClickResult::Painted:
-        form.refreshPicture();
+        view.refreshPicture();
         ++state.pointCount;
         return;
     }
@@ -67,10 +66,3 @@ void picImageWindow_MouseDown(frmBSXMain& form, int x, int y) {
 }
 
 }  // namespace paint
-
-void installPaintCommands() {
-  MainWindowHooks& hooks = mainWindowHooks();
-  hooks.picPaintButton_Click = &paint::picPaintButton_Click;
-  hooks.picImageWindow_MouseDown = &paint::picImageWindow_MouseDown;
-  hooks.showSelections = [](frmBSXMain& form) { frmSelections::showModal(form); };
-}

@@ -1,16 +1,16 @@
 // Painting the composed picture: the paint button chooses the colour, a click
 // on the picture floods the region under it and records a paint point. The
 // image work is pure (an image and the paint state); the procedures wrap it
-// around the loaded main window.
+// around the view.
 #pragma once
 
-#include "compose/PaintState.h"
+#include "paint/PaintState.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
-class frmBSXMain;
+class PictureView;
 
 namespace paint {
 
@@ -32,14 +32,10 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at);
 
 // The colour choice: the dialog starts from the current paint colour; a
 // cancel keeps it ("frmBSXMain.picPaintButton_Click()").
-void picPaintButton_Click(frmBSXMain& form);
+void picPaintButton_Click(PictureView& view);
 
 // The paint click at a picture-window pixel; any mouse button paints
 // ("frmBSXMain.picImageWindow_MouseDown()").
-void picImageWindow_MouseDown(frmBSXMain& form, int x, int y);
+void picImageWindow_MouseDown(PictureView& view, int x, int y);
 
 }  // namespace paint
-
-// Installs the paint button, the paint click and the selection window into
-// the main window's hooks. Called once at start-up.
-void installPaintCommands();

@@ -1,9 +1,9 @@
 #include "paint/Repaint.h"
 
-#include "app/ErrorReport.h"
-#include "compose/ColorRef.h"
-#include "compose/frmBSXMain.h"
-#include "paint/FloodFill.h"
+#include "core/ErrorReport.h"
+#include "model/PictureView.h"
+#include "raster/ColorRef.h"
+#include "raster/FloodFill.h"
 
 #include <algorithm>
 
@@ -36,10 +36,9 @@ void subRepaint() {
   guard("Globals.subRepaint()", [] {
     const std::span<const PaintPoint> points = paint::validPoints(paintState());
     if (points.empty()) return;
-    frmBSXMain* form = frmBSXMain::instance();
-    if (!form) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
-    paint::replayPoints(form->pictureImage(), points);
-    form->refreshPicture();
+    PictureView& view = compose::requireView();
+    paint::replayPoints(view.pictureImage(), points);
+    view.refreshPicture();
   });
 }
 

@@ -3,7 +3,7 @@
 // overpainting comes back and points under a newly drawn item are skipped.
 #pragma once
 
-#include "compose/PaintState.h"
+#include "paint/PaintState.h"
 
 #include <QImage>
 
@@ -23,7 +23,7 @@ std::span<const PaintPoint> validPoints(const PaintState& state);
 
 namespace Globals {
 
-// Replays the paint point list on the main window's picture and refreshes it
+// Replays the paint point list on the current view's picture and refreshes it
 // once ("Globals.subRepaint()"). Nothing happens without points.
 void subRepaint();
 

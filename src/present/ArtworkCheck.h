@@ -26,7 +26,3 @@ bool artworkBytesAreOurs(const QString& fileName, const QByteArray& bytes);
 // Reads the file at path and checks it; false for an unknown name, an
 // unreadable file or changed contents.
 bool artworkIsOurs(const QString& path);
-
-// The custom pointer "POINTER.PNG" points with its fingertip here.
-inline constexpr int kPointerHotSpotX = 12;
-inline constexpr int kPointerHotSpotY = 1;

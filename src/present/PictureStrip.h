@@ -4,7 +4,7 @@
 // animate their figures and titles from strips.
 #pragma once
 
-#include "app/ErrorReport.h"
+#include "core/ErrorReport.h"
 
 #include <QImage>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "FixtureApp.h"
 
 #include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "library/Cp1252.h"
+#include "core/ErrorReport.h"
 #include "library/LibrarySchema.h"
+#include "raster/Cp1252.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -44,6 +44,9 @@ class ErrorReportTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // As start-up does: the reporter records into the error log.
+  void initTestCase() { BSXModule::installErrorLog(); }
+
   void messages_data();
   void messages();
   void failureConversion_data();

@@ -1,7 +1,7 @@
 // Centring a window and the file name part of a path.
 #include "FakePlatform.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 #include <QGuiApplication>
 #include <QScreen>

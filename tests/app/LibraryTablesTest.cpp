@@ -3,9 +3,9 @@
 #include "FixtureApp.h"
 
 #include "app/BSXModule.h"
-#include "library/Cp1252.h"
 #include "library/GroupTables.h"
-#include "library/ItemKey.h"
+#include "raster/Cp1252.h"
+#include "raster/ItemKey.h"
 
 #include <QtTest>
 

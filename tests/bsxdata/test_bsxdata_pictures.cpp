@@ -2,6 +2,7 @@
 // the file formats the loaders expect, strips whose cells are drawn, differ
 // and loop, backgrounds that match the windows, a pointer whose hot spot is
 // its tip.
+#include "compose/WindowLook.h"
 #include "present/ArtworkCheck.h"
 
 #include <QFile>
@@ -239,7 +240,7 @@ void TestBsxdataPictures::pngsHaveAlpha() {
 
 void TestBsxdataPictures::pointerHotSpotIsTheTip() {
   const QImage img = load(QStringLiteral("POINTER.PNG"));
-  const int hx = kPointerHotSpotX, hy = kPointerHotSpotY;
+  const int hx = compose::kPointerHotSpotX, hy = compose::kPointerHotSpotY;
   QVERIFY(QRect(0, 0, 32, 32).contains(hx, hy));
   // The tip is drawn at the hot spot ...
   int around = 0;

@@ -4,15 +4,15 @@
 #include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
 #include "compose/MainWindowHooks.h"
-#include "compose/PaintState.h"
 #include "compose/PictureBox.h"
 #include "compose/frmBSXMain.h"
+#include "core/ErrorReport.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "paint/PaintState.h"
+#include "raster/ItemKey.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Frame-set geometry and drawing, the redraw of the current items and the
 // Parts menu captions, on plain images and values.
-#include "compose/FrameSet.h"
-#include "compose/PartsMenu.h"
-#include "compose/Redraw.h"
+#include "raster/FrameSet.h"
+#include "raster/PartsMenu.h"
+#include "raster/Redraw.h"
 
 #include <QPainter>
 #include <QTest>

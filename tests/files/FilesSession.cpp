@@ -1,12 +1,13 @@
 #include "FilesSession.h"
 
 #include "app/BSXModule.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
+#include "app/CommandHooks.h"
 #include "compose/MainWindowHooks.h"
-#include "compose/PaintState.h"
 #include "files/FileCommands.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
 #include "paint/PaintCommands.h"
+#include "paint/PaintState.h"
 #include "paint/Repaint.h"
 
 #include <QAction>

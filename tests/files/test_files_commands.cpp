@@ -3,16 +3,16 @@
 #include "FilesSession.h"
 
 #include "app/BSXModule.h"
-#include "app/QtPlatform.h"
-#include "compose/CompositionState.h"
-#include "compose/PaintState.h"
 #include "compose/PictureBox.h"
-#include "files/BsnFormat.h"
+#include "core/QtPlatform.h"
 #include "files/FileCommands.h"
 #include "files/PictureFiles.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
+#include "model/CompositionState.h"
 #include "paint/PaintCommands.h"
+#include "paint/PaintState.h"
+#include "raster/BsnFormat.h"
+#include "raster/ItemKey.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The picture file's bytes, the print rectangle and the dialogs' name rules,
 // without any window.
-#include "files/BsnFormat.h"
 #include "files/FileCommands.h"
 #include "files/PicturePrint.h"
+#include "raster/BsnFormat.h"
 
 #include <QTest>
 

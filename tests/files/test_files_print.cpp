@@ -2,10 +2,10 @@
 // page as a PDF rasterised again at the printer's resolution, and the failures.
 #include "FilesSession.h"
 
-#include "compose/CompositionState.h"
-#include "compose/PaintState.h"
 #include "files/PicturePrint.h"
 #include "files/frmPrtBanner.h"
+#include "model/CompositionState.h"
+#include "paint/PaintState.h"
 
 #include <QAction>
 #include <QApplication>

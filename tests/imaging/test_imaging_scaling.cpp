@@ -1,6 +1,6 @@
 // Item picture scaling: geometry of both methods, the squeeze searches, the
 // BLACKONWHITE stretch and Enhance, checked on returned rectangles and pixels.
-#include "libmgr/ItemScaling.h"
+#include "raster/ItemScaling.h"
 
 #include <QTest>
 

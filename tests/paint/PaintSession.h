@@ -8,11 +8,12 @@
 #include "FixtureApp.h"
 #include "ReferencePictures.h"
 
-#include "compose/CompositionState.h"
+#include "app/CommandHooks.h"
 #include "compose/MainWindowHooks.h"
-#include "compose/PaintState.h"
 #include "compose/frmBSXMain.h"
+#include "model/CompositionState.h"
 #include "paint/PaintCommands.h"
+#include "paint/PaintState.h"
 
 #include <QPointer>
 

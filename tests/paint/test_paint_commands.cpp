@@ -2,10 +2,10 @@
 // window on the fixture library.
 #include "PaintSession.h"
 
-#include "compose/ColorRef.h"
-#include "compose/ComposeGlobals.h"
 #include "compose/PictureBox.h"
+#include "model/ComposeGlobals.h"
 #include "paint/Repaint.h"
+#include "raster/ColorRef.h"
 
 #include <QTest>
 

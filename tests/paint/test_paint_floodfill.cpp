@@ -1,6 +1,6 @@
 #include "ReferencePictures.h"
 
-#include "paint/FloodFill.h"
+#include "raster/FloodFill.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The FluidSynth player, headless: a tune of the data folder rendered into a
 // buffer as fast as the synthesizer goes, and the ways it stays silent.
 #include "SmfReader.h"
-#include "app/FluidMusicPlayer.h"
+#include "core/FluidMusicPlayer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

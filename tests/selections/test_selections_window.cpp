@@ -4,13 +4,13 @@
 #include "../paint/PaintSession.h"
 
 #include "app/BSXModule.h"
-#include "compose/ColorRef.h"
-#include "compose/ComposeGlobals.h"
 #include "compose/PictureBox.h"
 #include "compose/frmSelections.h"
 #include "compose/frmSelectionsSlot.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
+#include "model/ComposeGlobals.h"
+#include "raster/ColorRef.h"
+#include "raster/ItemKey.h"
 
 #include <QApplication>
 #include <QDir>

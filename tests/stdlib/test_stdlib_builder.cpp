@@ -6,8 +6,8 @@
 #include "LibraryReader.h"
 #include "LibrarySources.h"
 
-#include "app/ErrorReport.h"
-#include "libmgr/ItemScaling.h"
+#include "core/ErrorReport.h"
+#include "raster/ItemScaling.h"
 
 #include <QDir>
 #include <QDirIterator>

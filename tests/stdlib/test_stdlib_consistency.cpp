@@ -7,9 +7,9 @@
 #include "LibraryReader.h"
 #include "LibrarySources.h"
 
-#include "app/ErrorReport.h"
-#include "compose/AndOverlay.h"
-#include "libmgr/ItemScaling.h"
+#include "core/ErrorReport.h"
+#include "raster/AndOverlay.h"
+#include "raster/ItemScaling.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -2,8 +2,8 @@
 // dialogs from queues the test fills. Installed for its lifetime.
 #pragma once
 
-#include "app/MusicPlayer.h"
-#include "app/Platform.h"
+#include "core/MusicPlayer.h"
+#include "core/Platform.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,8 +1,8 @@
 #include "FixtureLibrary.h"
 
-#include "library/Cp1252.h"
 #include "library/LibrarySchema.h"
 #include "library/xbase/xbase.h"
+#include "raster/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

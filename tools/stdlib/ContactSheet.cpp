@@ -1,8 +1,8 @@
 #include "ContactSheet.h"
 
-#include "app/ErrorReport.h"
-#include "compose/AndOverlay.h"
+#include "core/ErrorReport.h"
 #include "library/LibrarySchema.h"
+#include "raster/AndOverlay.h"
 
 #include <QDir>
 #include <QFont>

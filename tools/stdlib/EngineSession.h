@@ -2,7 +2,7 @@
 // session ends, however it ends.
 #pragma once
 
-#include "app/ErrorReport.h"
+#include "core/ErrorReport.h"
 #include "library/EngineCheck.h"
 #include "library/LibrarySchema.h"
 #include "library/xbase/xbase.h"

@@ -3,8 +3,8 @@
 #include "EngineSession.h"
 #include "ItemRaster.h"
 
-#include "app/ErrorReport.h"
-#include "libmgr/ItemScaling.h"
+#include "core/ErrorReport.h"
+#include "raster/ItemScaling.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "LibrarySources.h"
 
-#include "library/Cp1252.h"
 #include "library/LibrarySchema.h"
+#include "raster/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,9 @@
+// The composition root's wiring: which procedure each of the main window's
+// hooks runs. Start-up calls both before the first window opens; tests call
+// them to get the program's commands.
+#pragma once
+
+// The paint button, the paint click and the selection window.
+void installPaintCommands();
+// New, Open, Save, Print, Print Setup and Copy.
+void installFileCommands();

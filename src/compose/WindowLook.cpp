@@ -1,0 +1,31 @@
+#include "compose/WindowLook.h"
+
+#include "core/Folders.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+
+namespace compose {
+
+QFont windowFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  return font;
+}
+
+QImage dataFolderImage(const QString& fileName) {
+  const QString data = BSXModule::folders().data;
+  if (data.isEmpty()) return {};
+  const QString path = BSXModule::resolvePath(data, fileName);
+  return QFileInfo(path).isFile() ? QImage(path) : QImage();
+}
+
+QCursor partPointer() {
+  const QImage image = dataFolderImage(QStringLiteral("POINTER.PNG"));
+  if (image.isNull()) return QCursor(Qt::PointingHandCursor);
+  return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+}
+
+}  // namespace compose

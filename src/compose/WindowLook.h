@@ -1,0 +1,26 @@
+// What the program's windows share in look: the bold control font, the
+// artwork of the data folder and the custom pointer over clickable pictures.
+#pragma once
+
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace compose {
+
+// The custom pointer "POINTER.PNG" points with its fingertip here.
+inline constexpr int kPointerHotSpotX = 12;
+inline constexpr int kPointerHotSpotY = 1;
+
+// The windows' control font: bold 8.25 point MS Sans Serif, or its stand-ins.
+QFont windowFont();
+
+// A file of the data folder as an image; null when there is no data folder
+// yet or the file is missing.
+QImage dataFolderImage(const QString& fileName);
+
+// The data folder's pointer, or the system's pointing hand without it.
+QCursor partPointer();
+
+}  // namespace compose

@@ -1,0 +1,77 @@
+#include "core/ErrorReport.h"
+
+#include "core/Platform.h"
+
+#include <new>
+
+namespace {
+const QString Caption = QStringLiteral("Bumblesnoot");
+const QChar LineEnd = QLatin1Char('\r');
+
+ErrorLogWriter& logWriter() {
+  static ErrorLogWriter writer;
+  return writer;
+}
+
+QString message(const QString& procedure, const QString& codeText, const QString& text, const QString& closing) {
+  return QStringLiteral("An unexpected error occurred in subroutine ") + procedure + QLatin1Char('.') + LineEnd +
+         LineEnd + QStringLiteral("Error Code: ") + codeText + LineEnd + QStringLiteral("Error Text: ") + text +
+         LineEnd + LineEnd + closing;
+}
+}  // namespace
+
+BsxError::BsxError(int code, QString text)
+    : std::runtime_error(text.toStdString()), code_(code), text_(std::move(text)) {}
+
+void setErrorLogWriter(ErrorLogWriter writer) { logWriter() = std::move(writer); }
+
+void raiseError(int code, const QString& text) { throw BsxError(code, text); }
+
+QString reportErrorMessage(int code, const QString& text, const QString& procedure) {
+  // A number that is not negative is written with a leading blank for its sign.
+  const QString codeText = code >= 0 ? QLatin1Char(' ') + QString::number(code) : QString::number(code);
+  return message(procedure, codeText, text, QStringLiteral("Please notify Quorlix if this problem persists."));
+}
+
+QString reportErrorNoLogMessage(const QString& code, const QString& text, const QString& procedure) {
+  return message(procedure, code, text,
+                 QStringLiteral("Please make the necessary corrections and try your request again."));
+}
+
+void subReportError(int code, const QString& text, const QString& procedure) {
+  try {
+    platform().messageBox(reportErrorMessage(code, text, procedure), Caption, Platform::Buttons::Ok,
+                          Platform::Icon::None);
+  } catch (...) {
+    // The log still records what the box could not show.
+  }
+  if (logWriter()) logWriter()(code, text, procedure);
+}
+
+void subReportErrorNoLog(const QString& code, const QString& text, const QString& procedure) {
+  try {
+    platform().messageBox(reportErrorNoLogMessage(code, text, procedure), Caption, Platform::Buttons::Ok,
+                          Platform::Icon::None);
+  } catch (...) {
+    // Nothing is left to tell it with.
+  }
+}
+
+namespace detail {
+
+std::pair<int, QString> currentFailure() {
+  if (!std::current_exception()) return {err::Unexpected, QStringLiteral("Internal error")};
+  try {
+    throw;
+  } catch (const BsxError& e) {
+    return {e.code(), e.text()};
+  } catch (const std::bad_alloc&) {
+    return {err::OutOfMemory, QStringLiteral("Out of memory")};
+  } catch (const std::exception& e) {
+    return {err::Unexpected, QString::fromLocal8Bit(e.what())};
+  } catch (...) {
+    return {err::Unexpected, QStringLiteral("Internal error")};
+  }
+}
+
+}  // namespace detail

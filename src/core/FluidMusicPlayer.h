@@ -1,0 +1,63 @@
+// The real MIDI player: FluidSynth with a General MIDI soundfont, through the
+// desktop's audio. FluidSynth tells nobody when a tune ends, so a Qt timer on
+// the user-interface thread watches the player and delivers the notice there.
+#pragma once
+
+#include "core/MusicPlayer.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <span>
+
+class FluidMusicPlayer : public MusicPlayer {
+ public:
+  struct Options {
+    QString soundfont;  // empty: the first of soundfontCandidates() that exists
+    // Audio drivers tried in order; ALSA only when a sound card is present.
+    QStringList audioDrivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+    // No audio device at all: the sound is made by render() (tests, tools).
+    bool renderOnly = false;
+    int statusPollMs = 50;
+  };
+
+  FluidMusicPlayer();
+  explicit FluidMusicPlayer(Options options);
+  ~FluidMusicPlayer() override;
+  FluidMusicPlayer(const FluidMusicPlayer&) = delete;
+  FluidMusicPlayer& operator=(const FluidMusicPlayer&) = delete;
+
+  void open(const QString& path) override;
+  void play(qint64 position) override;
+  void close() override;
+
+  // True while a file is open on a synthesizer that can sound it.
+  bool canSound() const;
+  // True while a play() has not yet reached the end of the tune.
+  bool isPlaying() const;
+  // Render-only players: fills interleaved stereo frames at sampleRate() with
+  // the next stretch of sound; false (buffer untouched) when nothing can sound.
+  bool render(std::span<qint16> interleavedStereo);
+  int sampleRate() const;
+
+  // Where Debian installs General MIDI soundfonts, in the order tried.
+  static QStringList soundfontCandidates();
+  // Why a file is not a whole Standard MIDI File; empty when it is.
+  static QString midiFileFault(const QByteArray& bytes);
+
+ private:
+  struct Synth;
+
+  void fail(const QString& path, const QString& reason);
+  void watchStatus();
+
+  Options options_;
+  std::unique_ptr<Synth> synth_;
+  QByteArray tune_;
+  QString path_;
+  bool playing_ = false;
+  QTimer noticeTimer_;  // the open's notice, after the call returns
+  QTimer statusTimer_;  // watches a play for the end of the tune
+};

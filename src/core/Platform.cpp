@@ -1,0 +1,16 @@
+#include "core/Platform.h"
+
+#include "core/QtPlatform.h"
+
+namespace {
+Platform* installed = nullptr;
+
+Platform& realPlatform() {
+  static QtPlatform real;
+  return real;
+}
+}  // namespace
+
+Platform& platform() { return installed ? *installed : realPlatform(); }
+
+void setPlatform(Platform* platform) { installed = platform; }

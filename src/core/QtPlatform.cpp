@@ -1,0 +1,201 @@
+#include "core/QtPlatform.h"
+
+#include "core/FluidMusicPlayer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QMessageBox::Icon toQt(Platform::Icon icon) {
+  switch (icon) {
+    case Platform::Icon::Information:
+      return QMessageBox::Information;
+    case Platform::Icon::Warning:
+      return QMessageBox::Warning;
+    case Platform::Icon::Critical:
+      return QMessageBox::Critical;
+    case Platform::Icon::Question:
+      return QMessageBox::Question;
+    case Platform::Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Platform::Buttons buttons) {
+  switch (buttons) {
+    case Platform::Buttons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case Platform::Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Platform::Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Platform::Buttons::Ok:
+      break;
+  }
+  return QMessageBox::Ok;
+}
+
+// The answer nobody can regret when there is no person to ask.
+Platform::Answer safeAnswer(Platform::Buttons buttons) {
+  switch (buttons) {
+    case Platform::Buttons::OkCancel:
+    case Platform::Buttons::YesNoCancel:
+      return Platform::Answer::Cancel;
+    case Platform::Buttons::YesNo:
+      return Platform::Answer::No;
+    case Platform::Buttons::Ok:
+      break;
+  }
+  return Platform::Answer::Ok;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(bool messagesToStderr) : messagesToStderr_(messagesToStderr) {}
+
+QtPlatform::~QtPlatform() = default;
+
+Platform::Answer QtPlatform::messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) {
+  if (messagesToStderr_) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "[%s]\n%s\n\n", caption.toLocal8Bit().constData(), shown.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return safeAnswer(buttons);
+  }
+  // Our messages separate lines with a bare carriage return.
+  QString shown = text;
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), QApplication::activeWindow());
+  // Error texts are not markup, whatever characters they hold.
+  box.setTextFormat(Qt::PlainText);
+  switch (box.exec()) {
+    case QMessageBox::Cancel:
+      return Answer::Cancel;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      break;
+  }
+  return Answer::Ok;
+}
+
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* parent, const Platform::FileDialog& dialog, bool save) {
+  QFileDialog box(parent, dialog.caption, dialog.directory, dialog.filter);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(save || !dialog.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!dialog.defaultSuffix.isEmpty()) box.setDefaultSuffix(dialog.defaultSuffix);
+  if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  return box.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::optional<QString> QtPlatform::openFileName(QWidget* parent, const FileDialog& dialog) {
+  return runFileDialog(parent, dialog, false);
+}
+
+std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialog& dialog) {
+  return runFileDialog(parent, dialog, true);
+}
+
+std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& initial) {
+  const QColor color = QColorDialog::getColor(initial, parent);
+  if (!color.isValid()) return std::nullopt;
+  return color;
+}
+
+void QtPlatform::setClipboardImage(const QImage& image) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+QPrinter& QtPlatform::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+bool QtPlatform::printerSetup(QWidget* parent) {
+  QPrintDialog dialog(&printer(), parent);
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  // The dialog only chooses; printing comes later from the Print command.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+class QtProcess : public Platform::Process {
+ public:
+  bool start(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
+    process_.setWorkingDirectory(workingDirectory);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(program, arguments);
+    return process_.waitForStarted();
+  }
+  // A process still running here has outlived every wait for it: it ends with us.
+  ~QtProcess() override {
+    if (process_.state() != QProcess::NotRunning) process_.waitForFinished(5000);
+  }
+  bool finished() override {
+    process_.waitForFinished(0);
+    return process_.state() == QProcess::NotRunning;
+  }
+  int exitCode() override { return process_.exitStatus() == QProcess::CrashExit ? -1 : process_.exitCode(); }
+  QString errorOutput() override {
+    errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return errors_;
+  }
+
+ private:
+  QProcess process_;
+  QString errors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform::Process> QtPlatform::startProcess(const QString& program, const QStringList& arguments,
+                                                            const QString& workingDirectory) {
+  auto process = std::make_unique<QtProcess>();
+  if (!process->start(program, arguments, workingDirectory)) return nullptr;
+  return process;
+}
+
+void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
+
+QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
+
+std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() { return std::make_unique<FluidMusicPlayer>(); }
+
+void QtPlatform::pause(int milliseconds) {
+  if (QCoreApplication::instance() == nullptr) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    return;
+  }
+  QCoreApplication::processEvents();
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}

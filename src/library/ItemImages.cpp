@@ -1,0 +1,40 @@
+#include "library/ItemImages.h"
+
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "raster/AndOverlay.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace compose {
+
+namespace {
+[[noreturn]] void fileNotFound() { raiseError(err::FileNotFound, QStringLiteral("File not found")); }
+}  // namespace
+
+bool isPlainFileName(const QString& name) {
+  if (name.isEmpty()) return false;
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return false;
+  if (name.contains(QStringLiteral(".."))) return false;
+  return true;
+}
+
+QString libraryPath(const QString& folder, const QString& name) {
+  if (!isPlainFileName(name)) fileNotFound();
+  return BSXModule::resolvePath(folder, name);
+}
+
+QImage loadLibraryBitmap(const QString& folder, const QString& name) {
+  const QString path = libraryPath(folder, name);
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) fileNotFound();
+  QImageReader reader(path);
+  // Item pictures end in ".PIC": their content, not their name, says what they are.
+  reader.setDecideFormatFromContent(true);
+  QImage image = reader.read();
+  if (image.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+  return raster::toRgb32(image);
+}
+
+}  // namespace compose

@@ -1,0 +1,105 @@
+#include "model/ComposeGlobals.h"
+
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "library/EngineCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "model/CompositionState.h"
+#include "model/PictureView.h"
+#include "raster/ItemKey.h"
+#include "raster/Redraw.h"
+
+#include <limits>
+
+namespace {
+
+void requireGroup(int group) {
+  if (group < 0 || group >= picture::GroupCount)
+    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+}
+
+short toShort(int value) {
+  if (value < std::numeric_limits<short>::min() || value > std::numeric_limits<short>::max())
+    raiseError(6, QStringLiteral("Overflow"));
+  return static_cast<short>(value);
+}
+
+// Positions GROUPDTL on (group, item) by GD_KEY; false when there is no such item.
+bool seekItem(xb::Table* table, int group, int item) {
+  library::selectTag(table, "GD_KEY");
+  const int rc = library::check(table, xb::d4seek(table, library::itemKey(group, item)));
+  return rc == xb::r4success;
+}
+
+}  // namespace
+
+namespace Globals {
+
+void subLoadItem(int group, int item, bool loadImage, bool setButton) {
+  guard("Globals.subLoadItem()", [&] {
+    requireGroup(group);
+    PictureView& view = compose::requireView();
+    xb::Table* table = library::requireTable(BSXModule::groupDtl());
+    xb::Field* itemNbr = library::field(table, "ITEM_NBR");
+    xb::Field* x = library::field(table, "X");
+    xb::Field* y = library::field(table, "Y");
+    xb::Field* w = library::field(table, "W");
+    xb::Field* h = library::field(table, "H");
+    xb::Field* imageName = library::field(table, "IMAGE_NAME");
+    xb::Field* picName = library::field(table, "PIC_NAME");
+    if (!seekItem(table, group, item)) return;
+
+    CurrentItem& current = composition().currentItems[static_cast<size_t>(group)];
+    current.item = toShort(xb::f4int(itemNbr));
+    current.x = toShort(xb::f4int(x));
+    current.y = toShort(xb::f4int(y));
+    current.w = toShort(xb::f4int(w));
+    current.h = toShort(xb::f4int(h));
+
+    // Both names are read before any file is loaded: loading must not move the record.
+    const QString image = library::trimmedStr(imageName);
+    const QString pic = library::trimmedStr(picName);
+    if (loadImage) view.setItemImage(group, compose::loadLibraryBitmap(BSXModule::folders().images, image));
+    if (setButton) view.setButtonPicture(group, compose::loadLibraryBitmap(BSXModule::folders().pics, pic));
+  });
+}
+
+void subSetButtonPic(int group) {
+  guard("Globals.subSetButtonPic()", [&] {
+    requireGroup(group);
+    PictureView& view = compose::requireView();
+    xb::Table* table = library::requireTable(BSXModule::groupDtl());
+    xb::Field* picName = library::field(table, "PIC_NAME");
+    if (!seekItem(table, group, 0)) {
+      composition().currentItems[static_cast<size_t>(group)].item = -1;
+      view.setButtonPicture(group, view.logoPicture());
+      return;
+    }
+    view.setButtonPicture(group, compose::loadLibraryBitmap(BSXModule::folders().pics, library::trimmedStr(picName)));
+  });
+}
+
+QString fncSetImageName(const QString& fileName) {
+  return guardValue("Globals.fncSetImageName()", QString(), [&] {
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? fileName : fileName.left(dot);
+    if (stem.isEmpty()) raiseError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    QString result = stem.left(1).toUpper() + stem.mid(1).toLower();
+    while (!result.isEmpty() && result.back().isDigit() && result.back().unicode() < 128) result.chop(1);
+    return result;
+  });
+}
+
+void subRedraw() {
+  guard("Globals.subRedraw()", [] {
+    PictureView& view = compose::requireView();
+    std::array<QImage, picture::GroupCount> holders;
+    for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
+    view.clearPicture();
+    compose::drawCurrentItems(view.pictureImage(), composition().currentItems, holders);
+    view.refreshPicture();
+  });
+}
+
+}  // namespace Globals

@@ -1,0 +1,6 @@
+#include "model/CompositionState.h"
+
+CompositionState& CompositionState::instance() {
+  static CompositionState state;
+  return state;
+}

@@ -1,0 +1,20 @@
+#include "model/PictureView.h"
+
+#include "core/ErrorReport.h"
+
+namespace compose {
+
+namespace {
+PictureView* g_view = nullptr;
+}  // namespace
+
+PictureView* currentView() { return g_view; }
+
+void setCurrentView(PictureView* view) { g_view = view; }
+
+PictureView& requireView() {
+  if (!g_view) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  return *g_view;
+}
+
+}  // namespace compose

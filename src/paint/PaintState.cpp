@@ -1,0 +1,6 @@
+#include "paint/PaintState.h"
+
+PaintState& PaintState::instance() {
+  static PaintState state;
+  return state;
+}

@@ -1,0 +1,15 @@
+#include "raster/ItemKey.h"
+
+namespace library {
+
+namespace {
+std::string rightAligned3(int n) {
+  std::string text = std::to_string(n);
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return text;
+}
+}  // namespace
+
+std::string itemKey(int group, int item) { return rightAligned3(group) + rightAligned3(item); }
+
+}  // namespace library
