@@ -15,7 +15,7 @@ namespace {
 constexpr int DefinitionsSum = 8;
 constexpr int EntriesSum = 16;
 constexpr int DefinitionsLength = 36;
-constexpr int HeaderSize = 56;
+constexpr int HeaderSize = 64;
 constexpr int DefinitionsFrom = 24;
 
 std::uint64_t sum(const QByteArray& b, int from, int to) {
@@ -54,7 +54,7 @@ class TestXbaseIndex : public QObject {
     Folder folder;
     makeLibrary(folder);
     QVERIFY(QFile::exists(QString::fromStdString(folder.dtlIndex())));
-    const QStringList left = QDir(folder.dir.path()).entryList({"*.tmp"}, QDir::Files);
+    const QStringList left = QDir(folder.dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     const QByteArray idx = readBytes(folder.dtlIndex());
     QCOMPARE(idx.left(4), QByteArray("BXI\x1A"));
@@ -100,6 +100,41 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(countGroup(t, 5), group5);
     QCOMPARE(xb::d4close(t), xb::r4success);
     QVERIFY(readBytes(folder.dtlIndex()) != index);  // the rebuilt index was written
+  }
+
+  // Field descriptors changed at the same record length: every size and the
+  // record area stay as they were, yet the stored keys mean other records.
+  void indexStaleAfterFieldChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("group0");  // items of group 0 afterwards
+    QTest::addColumn<int>("recordOfKey12");
+    QTest::newRow("key fields' names swapped") << "names" << 3 << 8;
+    QTest::newRow("width moved between key fields") << "lengths" << 9 << 0;
+  }
+
+  void indexStaleAfterFieldChange() {
+    QFETCH(QString, change);
+    QFETCH(int, group0);
+    QFETCH(int, recordOfKey12);
+    Folder folder;
+    makeLibrary(folder);
+    QByteArray b = readBytes(folder.dtlPath());
+    constexpr int First = 32, Second = 64, NameSize = 11, Length = 16;
+    if (change == "names") {
+      const QByteArray first = b.mid(First, NameSize);
+      b.replace(First, NameSize, b.mid(Second, NameSize));
+      b.replace(Second, NameSize, first);
+    } else {
+      b[First + Length] = 2;  // GROUP_NBR 3 -> 2, ITEM_NBR 4 -> 5
+      b[Second + Length] = 5;
+    }
+    QVERIFY(writeBytes(folder.dtlPath(), b));
+    xb::Table* t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY2(t, xb::code4errorText(folder.engine).c_str());
+    QCOMPARE(countGroup(t, 0), group0);
+    xb::d4tagSelect(t, xb::d4tag(t, "GD_KEY"));
+    const int rc = xb::d4seek(t, key(1, 2));
+    QCOMPARE(rc == xb::r4success ? xb::d4recNo(t) : 0L, long(recordOfKey12));
   }
 
   void damagedEntriesRebuilt_data() {
@@ -230,7 +265,7 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(readBytes(folder.dtlPath()), table);
     QCOMPARE(readBytes(folder.dtlIndex()), index);
     QCOMPARE(xb::d4recCount(t), 9L);
-    QVERIFY(QDir(folder.dir.path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(folder.dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 
     // Still usable, and the pack goes through once writing works again.
     QCOMPARE(xb::d4seek(t, key(2, 0)), xb::r4success);

@@ -11,7 +11,8 @@ namespace xb::detail {
 namespace {
 
 constexpr unsigned char Magic[4] = {'B', 'X', 'I', 0x1A};
-constexpr std::uint16_t FormatVersion = 1;
+constexpr std::uint16_t FormatVersion = 2;
+constexpr std::uint16_t VersionWithoutHeaderSum = 1;  // read for its definitions; entries always rebuilt
 
 // Header offsets.
 constexpr std::size_t HMagic = 0;
@@ -25,7 +26,9 @@ constexpr std::size_t HTableRecordCount = 32;
 constexpr std::size_t HDefinitionsLength = 36;
 constexpr std::size_t HTableFileSize = 40;
 constexpr std::size_t HRecordAreaSum = 48;
-constexpr std::size_t HeaderSize = 56;
+constexpr std::size_t HTableHeaderSum = 56;
+constexpr std::size_t HeaderSize = 64;
+constexpr std::size_t HeaderSizeVersion1 = 56;
 constexpr std::size_t DefinitionsSumFrom = HTagCount;
 
 // Tag definition offsets (the expression follows).
@@ -43,6 +46,15 @@ std::size_t keyBytes(const Tag& t) { return t.numeric() ? 8 : static_cast<std::s
 
 std::uint64_t IndexFile::recordAreaChecksum(const Table& table) {
   return checksum(table.area.data(), table.area.size());
+}
+
+// Everything of the table's header but the update date and the record count
+// (which is checked on its own): version, lengths, flags, code page and every
+// field descriptor with its name, type, length and decimals.
+std::uint64_t IndexFile::tableHeaderChecksum(const Table& table) {
+  std::vector<unsigned char> h = table.header;
+  for (std::size_t i = dbf::UpdateDate; i < dbf::HeaderLength && i < h.size(); ++i) h[i] = 0;
+  return checksum(h.data(), h.size());
 }
 
 std::vector<unsigned char> IndexFile::serialize(const Table& table) {
@@ -83,6 +95,7 @@ std::vector<unsigned char> IndexFile::serialize(const Table& table) {
   putU32(h + HDefinitionsLength, static_cast<std::uint32_t>(entriesFrom - HeaderSize));
   putU64(h + HTableFileSize, table.fileSize);
   putU64(h + HRecordAreaSum, recordAreaChecksum(table));
+  putU64(h + HTableHeaderSum, tableHeaderChecksum(table));
   putU64(h + HDefinitionsSum, checksum(h + DefinitionsSumFrom, entriesFrom - DefinitionsSumFrom));
   putU64(h + HEntriesSum, checksum(out.data() + entriesFrom, out.size() - entriesFrom));
   return out;
@@ -104,19 +117,22 @@ IndexFile::Result IndexFile::load(Table& table, int& errorCode, std::string& err
     error = "index " + table.indexPath + " is damaged (" + why + "); its tag definitions cannot be read";
     return Result::Failed;
   };
-  if (bytes.size() < HeaderSize || !std::equal(std::begin(Magic), std::end(Magic), bytes.begin()))
+  if (bytes.size() < HeaderSizeVersion1 || !std::equal(std::begin(Magic), std::end(Magic), bytes.begin()))
     return unreadable("not an index file");
   const unsigned char* h = bytes.data();
-  if (getU16(h + HVersion) != FormatVersion) return unreadable("unknown format version");
+  const std::uint16_t version = getU16(h + HVersion);
+  if (version != FormatVersion && version != VersionWithoutHeaderSum) return unreadable("unknown format version");
+  const std::size_t headerSize = version == FormatVersion ? HeaderSize : HeaderSizeVersion1;
+  if (bytes.size() < headerSize) return unreadable("not an index file");
   const std::uint64_t definitionsLength = getU32(h + HDefinitionsLength);
-  if (HeaderSize + definitionsLength > bytes.size()) return unreadable("truncated");
-  const std::size_t entriesFrom = HeaderSize + static_cast<std::size_t>(definitionsLength);
+  if (headerSize + definitionsLength > bytes.size()) return unreadable("truncated");
+  const std::size_t entriesFrom = headerSize + static_cast<std::size_t>(definitionsLength);
   if (checksum(h + DefinitionsSumFrom, entriesFrom - DefinitionsSumFrom) != getU64(h + HDefinitionsSum))
     return unreadable("checksum");
 
   const unsigned tagCount = getU16(h + HTagCount);
   std::vector<std::uint32_t> entryCounts;
-  std::size_t at = HeaderSize;
+  std::size_t at = headerSize;
   table.tags.clear();
   for (unsigned i = 0; i < tagCount; ++i) {
     if (at + DefinitionSize > entriesFrom) return unreadable("definition list");
@@ -141,7 +157,8 @@ IndexFile::Result IndexFile::load(Table& table, int& errorCode, std::string& err
   if (at != entriesFrom) return unreadable("definition list");
 
   // From here on a mismatch only means the entries must be rebuilt.
-  bool fresh = getU16(h + HTableHeaderLength) == table.layout.headerLength &&
+  bool fresh = version == FormatVersion && getU64(h + HTableHeaderSum) == tableHeaderChecksum(table) &&
+               getU16(h + HTableHeaderLength) == table.layout.headerLength &&
                getU16(h + HTableRecordLength) == table.layout.recordLength &&
                getU32(h + HTableRecordCount) == table.layout.recordCount &&
                getU64(h + HTableFileSize) == table.fileSize && getU64(h + HRecordAreaSum) == recordAreaChecksum(table);

@@ -24,6 +24,7 @@ class IndexFile {
   static Result load(Table& table, int& errorCode, std::string& error);
   static std::vector<unsigned char> serialize(const Table& table);
   static std::uint64_t recordAreaChecksum(const Table& table);
+  static std::uint64_t tableHeaderChecksum(const Table& table);
 };
 
 }  // namespace xb::detail

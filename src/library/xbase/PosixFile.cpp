@@ -5,8 +5,48 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace xb::detail {
+
+namespace {
+
+long ioDone = 0;
+long ioFailAt = 0;
+
+// Counts one write, rename or sync; true when the test hook wants it to fail.
+bool injectedFault() {
+  if (++ioDone != ioFailAt) return false;
+  errno = EIO;
+  return true;
+}
+
+FileStamp stampOf(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<std::uint64_t>(st.st_dev);
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  s.size = static_cast<std::uint64_t>(st.st_size);
+  s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+bool setLock(int fd, short type, int command) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however it grows
+  while (::fcntl(fd, command, &range) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+}  // namespace
+
+void failIoAt(long n) {
+  ioDone = 0;
+  ioFailAt = n;
+}
+
+long ioCount() { return ioDone; }
 
 PosixFile::~PosixFile() { close(); }
 
@@ -54,7 +94,20 @@ bool PosixFile::readAll(std::vector<unsigned char>& out) const {
   return true;
 }
 
+bool PosixFile::readAt(std::uint64_t offset, void* data, std::size_t size) const {
+  auto* p = static_cast<unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool PosixFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) const {
+  if (injectedFault()) return false;
   const auto* p = static_cast<const unsigned char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -68,7 +121,22 @@ bool PosixFile::writeAt(std::uint64_t offset, const void* data, std::size_t size
   return true;
 }
 
-bool PosixFile::sync() const { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool PosixFile::sync() const { return fd_ >= 0 && !injectedFault() && ::fsync(fd_) == 0; }
+
+bool PosixFile::stamp(FileStamp& out) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  out = stampOf(st);
+  return true;
+}
+
+bool PosixFile::lock(bool exclusive) const { return fd_ >= 0 && setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, F_SETLKW); }
+
+bool PosixFile::tryLock() const { return fd_ >= 0 && setLock(fd_, F_WRLCK, F_SETLK); }
+
+void PosixFile::unlock() const {
+  if (fd_ >= 0) setLock(fd_, F_UNLCK, F_SETLK);
+}
 
 void PosixFile::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -78,6 +146,13 @@ void PosixFile::close() {
 bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool pathStamp(const std::string& path, FileStamp& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out = stampOf(st);
+  return true;
 }
 
 std::string errnoText() { return std::strerror(errno); }
@@ -91,34 +166,69 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// ".NAME.DBF.k3Xq9Z.tmp" in path's folder: hidden, and recognisable as ours.
+std::string besideName(const std::string& path, std::mt19937_64& random) {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string unique(6, 'x');
+  for (char& c : unique) c = Letters[random() % (sizeof Letters - 1)];
+  return folder + "." + name + "." + unique + ".tmp";
+}
+
+// The mode the replacement gets: the replaced file's, or for a new file what
+// an ordinary create would give.
+mode_t targetMode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0644 & ~mask;
+}
+
+PosixFile createBeside(const std::string& path, std::string& beside) {
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ static_cast<std::uint64_t>(::getpid()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    beside = besideName(path, random);
+    const int fd = ::open(beside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return PosixFile(fd);
+  }
+  return PosixFile();
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
                  PosixFile* keepOpen, std::string& error) {
-  const std::string beside = path + ".tmp";
+  std::string beside = path + ".tmp";
   if (failBeside) {
     error = "cannot write " + beside + ": simulated failure";
     return false;
   }
-  PosixFile out(::open(beside.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  const mode_t mode = targetMode(path);
+  PosixFile out = createBeside(path, beside);
   if (!out.isOpen()) {
     error = "cannot create " + beside + ": " + errnoText();
     return false;
   }
-  if (!out.writeAt(0, bytes.data(), bytes.size()) || (sync && !out.sync())) {
-    error = "cannot write " + beside + ": " + errnoText();
+  const auto abandon = [&](const std::string& what) {
+    error = what + ": " + errnoText();
     out.close();
     ::unlink(beside.c_str());
     return false;
-  }
-  if (::rename(beside.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + beside + " to " + path + ": " + errnoText();
-    out.close();
-    ::unlink(beside.c_str());
-    return false;
-  }
+  };
+  if (!out.writeAt(0, bytes.data(), bytes.size()) || ::fchmod(out.fd(), mode) != 0 || (sync && !out.sync()))
+    return abandon("cannot write " + beside);
+  // Locked before it becomes the table, so a writer that opens it waits
+  // until the caller is done (the index is written under the same lock).
+  if (!out.tryLock()) return abandon("cannot lock " + beside);
+  if (injectedFault() || ::rename(beside.c_str(), path.c_str()) != 0)
+    return abandon("cannot rename " + beside + " to " + path);
   if (sync) {
-    // Without this the rename itself may not survive a power cut.
+    // Without this the rename itself may not survive a power cut. The new
+    // file is in place already, so a failure here is not the caller's.
     PosixFile folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen()) folder.sync();
   }

@@ -1,5 +1,6 @@
-// An owned POSIX file descriptor, and the write-beside-then-rename step that
-// keeps a table or index whole across a crash.
+// An owned POSIX file descriptor, the advisory locks that order the writers
+// of one table, and the write-beside-then-rename step that keeps a table or
+// index whole across a crash.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,15 @@
 #include <vector>
 
 namespace xb::detail {
+
+// What a file is and when it last changed, to see another writer's work.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
 
 class PosixFile {
  public:
@@ -24,22 +34,38 @@ class PosixFile {
 
   bool isOpen() const { return fd_ >= 0; }
   bool readAll(std::vector<unsigned char>& out) const;
+  bool readAt(std::uint64_t offset, void* data, std::size_t size) const;
   bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
   bool sync() const;
+  bool stamp(FileStamp& out) const;
+  // Whole-file fcntl record lock, waiting for other processes' locks. The
+  // locks of a process on a file go when it closes any descriptor of it.
+  bool lock(bool exclusive) const;
+  bool tryLock() const;  // exclusive, without waiting
+  void unlock() const;
   void close();
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
 };
 
 bool fileExists(const std::string& path);
+bool pathStamp(const std::string& path, FileStamp& out);
 std::string errnoText();
 
-// Writes bytes to "<path>.tmp", flushes it to disk (when sync), renames it
-// over path and flushes the folder. On success and when keepOpen is given it
-// receives the new file open for reading and writing. On failure path is
-// untouched and the beside file removed; error gets the reason.
+// Writes bytes to a fresh file of a unique name beside path (made with
+// O_EXCL|O_NOFOLLOW, so nothing planted there is followed), gives it path's
+// mode, flushes it (when sync), locks it, renames it over path and flushes the
+// folder. On success and when keepOpen is given it receives the new file open
+// for reading and writing, still locked. On failure path is untouched and the
+// beside file removed; error gets the reason.
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
                  PosixFile* keepOpen, std::string& error);
+
+// Test hook of the file layer: from now on the n-th write, rename or sync
+// fails as a full disk would (0: none). ioCount() counts them.
+void failIoAt(long n);
+long ioCount();
 
 }  // namespace xb::detail

@@ -7,13 +7,196 @@
 #include "xbase.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace xb {
 
 using namespace detail;
 
+namespace {
+
+bool sameFields(const DbfLayout& a, const DbfLayout& b) {
+  if (a.headerLength != b.headerLength || a.recordLength != b.recordLength || a.fields.size() != b.fields.size())
+    return false;
+  for (std::size_t i = 0; i < a.fields.size(); ++i) {
+    const FieldDef& x = a.fields[i];
+    const FieldDef& y = b.fields[i];
+    if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals) return false;
+  }
+  return true;
+}
+
+// Every change of the table file happens inside one: the outermost scope
+// takes the exclusive lock and brings the table in memory up to the file,
+// which another process may have appended to, changed or replaced since.
+// Inside d4packWith's edit, and on a read-only table, nothing is locked.
+class WriteScope {
+ public:
+  WriteScope(Table& table, bool whole) : table_(table) {
+    if (table.staging || table.readOnly) return;
+    counted_ = true;
+    if (table.lockDepth++ > 0) return;
+    rc_ = table.lockFile(true);
+    if (rc_ == 0) rc_ = table.refresh(whole);
+  }
+  ~WriteScope() {
+    if (!counted_ || --table_.lockDepth > 0) return;
+    table_.file.stamp(table_.stamp);
+    table_.file.unlock();
+  }
+  WriteScope(const WriteScope&) = delete;
+  WriteScope& operator=(const WriteScope&) = delete;
+  bool ok() const { return rc_ == 0; }
+
+ private:
+  Table& table_;
+  bool counted_ = false;
+  int rc_ = 0;
+};
+
+// What d4packWith puts back when the edit or the commit fails.
+struct Snapshot {
+  DbfLayout layout;
+  std::vector<unsigned char> area;
+  std::vector<std::vector<TagEntry>> entries;
+  Tag* selected = nullptr;
+  std::uint32_t recNo = 0;
+  bool indexDirty = false;
+
+  explicit Snapshot(Table& t)
+      : layout(t.layout), area(t.area), selected(t.selected), recNo(t.recNo), indexDirty(t.indexDirty) {
+    for (const auto& tag : t.tags) entries.push_back(tag->entries);
+  }
+  void restore(Table& t) {
+    t.layout = std::move(layout);
+    t.area = std::move(area);
+    for (std::size_t i = 0; i < t.tags.size(); ++i) t.tags[i]->entries = std::move(entries[i]);
+    t.selected = selected;
+    t.indexDirty = indexDirty;
+    t.staging = t.appending = t.changed = false;
+    // A pending change of the current record (d4delete's mark) is dropped with the rest.
+    if (recNo > 0) {
+      t.go(recNo);
+    } else {
+      t.positionAt(t.orderSize());
+    }
+  }
+};
+
+}  // namespace
+
 int Table::fail(int code, std::string text) { return engine->fail(code, std::move(text)); }
+
+int Table::lockFile(bool exclusive) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!file.lock(exclusive) && errno != ENOLCK)  // ENOLCK: the file system keeps no locks
+      return fail(e4write, "cannot lock " + dbfPath + ": " + errnoText());
+    FileStamp mine, named;
+    if (!pathStamp(dbfPath, named)) return fail(e4open, "cannot open " + dbfPath + ": " + errnoText());
+    if (file.stamp(mine) && mine.device == named.device && mine.inode == named.inode) return 0;
+    // Another process packed it meanwhile: the table is the file now at the path.
+    bool openedReadOnly = false;
+    PosixFile next = PosixFile::openExisting(dbfPath, openedReadOnly);
+    if (!next.isOpen()) return fail(e4open, "cannot open " + dbfPath + ": " + errnoText());
+    if (openedReadOnly && exclusive) return fail(e4write, dbfPath + " is read-only");
+    file = std::move(next);
+  }
+  return fail(e4write, "cannot lock " + dbfPath + ": it is replaced again and again");
+}
+
+void Table::takeArea(const std::vector<unsigned char>& bytes, const FileStamp& now) {
+  header.assign(bytes.begin(), bytes.begin() + layout.headerLength);
+  area.assign(bytes.begin() + layout.headerLength, bytes.begin() + static_cast<std::ptrdiff_t>(layout.recordsEnd()));
+  fileSize = bytes.size();
+  stamp = now;
+}
+
+int Table::load(bool loadIndex) {
+  if (lockFile(false) != 0) return r4error;
+  struct Release {
+    PosixFile& file;
+    ~Release() { file.unlock(); }
+  } release{file};
+  std::vector<unsigned char> bytes;
+  FileStamp now;
+  if (!file.stamp(now) || !file.readAll(bytes)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
+  std::string error;
+  if (!layout.parse(bytes, error)) return fail(e4data, dbfPath + " is not a valid table: " + error);
+  takeArea(bytes, now);
+  makeFields();
+  if (!loadIndex) return 0;
+  int code = 0;
+  switch (IndexFile::load(*this, code, error)) {
+    case IndexFile::Result::Failed:
+      return fail(code, error);
+    case IndexFile::Result::Rebuild:
+      rebuildTags();
+      break;
+    case IndexFile::Result::Loaded:
+    case IndexFile::Result::Missing:
+      break;
+  }
+  return 0;
+}
+
+// Time stamps are coarse and a writer may leave the size as it was, so the
+// header is read again even when the file looks unchanged.
+int Table::refresh(bool whole) {
+  FileStamp now;
+  if (!file.stamp(now)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
+  if (!whole && now == stamp && header.size() > dbf::RecordCount) {
+    std::vector<unsigned char> h(header.size());
+    if (file.readAt(0, h.data(), h.size()) &&
+        std::equal(h.begin() + dbf::RecordCount, h.end(), header.begin() + dbf::RecordCount))
+      return 0;
+  }
+  std::vector<unsigned char> bytes;
+  if (!file.readAll(bytes)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
+  DbfLayout fresh;
+  std::string error;
+  if (!fresh.parse(bytes, error)) return fail(e4data, dbfPath + " is not a valid table: " + error);
+  if (!sameFields(fresh, layout)) return fail(e4data, dbfPath + " was restructured by another program; open it again");
+  const std::uint32_t before = layout.recordCount;
+  const std::vector<unsigned char> seen =
+      recNo > 0 ? std::vector<unsigned char>(record(recNo), record(recNo) + layout.recordLength)
+                : std::vector<unsigned char>();
+  const auto from = bytes.begin() + fresh.headerLength;
+  const std::size_t freshArea = static_cast<std::size_t>(fresh.recordCount) * fresh.recordLength;
+  const bool grown = freshArea >= area.size() && std::equal(area.begin(), area.end(), from);
+  const bool same = grown && freshArea == area.size();
+  layout = fresh;
+  takeArea(bytes, now);
+  if (!same) {
+    if (!grown) {
+      for (auto& t : tags) t->rebuild(area.data(), layout.recordCount, layout.recordLength);
+    } else {
+      for (std::uint32_t r = before + 1; r <= layout.recordCount; ++r)
+        for (auto& t : tags) t->insert(t->entryFor(record(r), r));
+    }
+    indexDirty = true;
+  }
+  if (recNo == 0) return 0;
+  const bool moved = recNo > layout.recordCount || !std::equal(seen.begin(), seen.end(), record(recNo));
+  if (!moved || appending) {
+    syncPosition();
+    return 0;
+  }
+  const bool lost = changed;
+  const std::uint32_t rec = recNo;
+  changed = false;
+  if (recNo > layout.recordCount) {
+    recNo = 0;
+    positionAt(orderSize());
+  } else {
+    buffer.assign(record(recNo), record(recNo) + layout.recordLength);
+    syncPosition();
+  }
+  if (lost)
+    return fail(e4write, "record " + std::to_string(rec) + " of " + dbfPath +
+                             " was changed by another program; this change of it was not written");
+  return 0;
+}
 
 void Table::makeFields() {
   fields.clear();
@@ -90,15 +273,22 @@ void Table::syncPosition() {
   pos = selected ? selected->find(selected->entryFor(record(recNo), recNo)) : recNo - 1;
 }
 
+void Table::writeFixedStart(const unsigned char start[8]) {
+  if (header.size() >= 8) std::copy(start, start + 8, header.begin());
+}
+
 int Table::writeRecord() {
+  if (readOnly) return fail(e4write, dbfPath + " is read-only");
+  WriteScope scope(*this, false);
+  if (!scope.ok()) return r4error;
+  if (!changed) return 0;  // the refresh found it changed elsewhere and reported that
   const unsigned char* stored = record(recNo);
   if (std::memcmp(stored, buffer.data(), layout.recordLength) == 0) {
     changed = false;
     return 0;
   }
-  if (readOnly) return fail(e4write, dbfPath + " is read-only");
   const std::uint64_t offset = layout.headerLength + static_cast<std::uint64_t>(recNo - 1) * layout.recordLength;
-  if (!file.writeAt(offset, buffer.data(), buffer.size()))
+  if (!staging && !file.writeAt(offset, buffer.data(), buffer.size()))
     return fail(e4write, "cannot write record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
   for (auto& t : tags) {
     const TagEntry before = t->entryFor(stored, recNo);
@@ -116,25 +306,30 @@ int Table::writeRecord() {
 int Table::append() {
   if (!appending) return fail(e4param, "append without d4appendStart on " + dbfPath);
   if (readOnly) return fail(e4write, dbfPath + " is read-only");
+  WriteScope scope(*this, false);  // the count another process appended up to
+  if (!scope.ok()) return r4error;
   if (layout.recordCount == UINT32_MAX) return fail(e4write, dbfPath + " is full");
-  // Record and end mark first, the count last: a crash in between leaves
-  // the old count, which hides the half-written record from every reader.
-  std::vector<unsigned char> bytes(buffer);
-  bytes.push_back(dbf::EndMark);
   const std::uint64_t offset = layout.recordsEnd();
-  if (!file.writeAt(offset, bytes.data(), bytes.size()))
-    return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
-  // On disk too: after a power cut the new count must never outlive its record.
-  if (engine->sync && !file.sync()) return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
-  DbfLayout next = layout;
-  next.recordCount = layout.recordCount + 1;
-  unsigned char start[8];
-  next.fixedStart(start);
-  if (!file.writeAt(0, start, sizeof start))
-    return fail(e4write, "cannot write the header of " + dbfPath + ": " + errnoText());
-  layout.recordCount = next.recordCount;
+  if (!staging) {
+    // Record and end mark first, the count last: a crash in between leaves
+    // the old count, which hides the half-written record from every reader.
+    std::vector<unsigned char> bytes(buffer);
+    bytes.push_back(dbf::EndMark);
+    if (!file.writeAt(offset, bytes.data(), bytes.size()))
+      return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
+    // On disk too: after a power cut the new count must never outlive its record.
+    if (engine->sync && !file.sync()) return fail(e4write, "cannot append to " + dbfPath + ": " + errnoText());
+    DbfLayout next = layout;
+    next.recordCount = layout.recordCount + 1;
+    unsigned char start[8];
+    next.fixedStart(start);
+    if (!file.writeAt(0, start, sizeof start))
+      return fail(e4write, "cannot write the header of " + dbfPath + ": " + errnoText());
+    writeFixedStart(start);
+    fileSize = std::max<std::uint64_t>(fileSize, offset + bytes.size());
+  }
+  layout.recordCount += 1;
   area.insert(area.end(), buffer.begin(), buffer.end());
-  fileSize = std::max<std::uint64_t>(fileSize, offset + bytes.size());
   recNo = layout.recordCount;
   for (auto& t : tags) t->insert(t->entryFor(buffer.data(), recNo));
   appending = changed = false;
@@ -150,6 +345,8 @@ int Table::writeIndex() {
     return 0;
   }
   if (readOnly) return fail(e4index, indexPath + " cannot be written: the table is read-only");
+  WriteScope scope(*this, false);
+  if (!scope.ok()) return r4error;
   std::string error;
   if (!replaceFile(indexPath, IndexFile::serialize(*this), engine->sync, engine->failBesideWrites, nullptr, error))
     return fail(e4index, error);
@@ -158,55 +355,122 @@ int Table::writeIndex() {
 }
 
 int Table::flush() {
-  if (settle() != 0) return r4error;
-  if (headerDirty && !readOnly) {
+  if (staging) return settle();
+  if (readOnly) return settle() == 0 ? r4success : r4error;  // a rebuilt index stays in memory
+  WriteScope scope(*this, false);
+  if (!scope.ok() || settle() != 0) return r4error;
+  if (headerDirty) {
     unsigned char start[8];
     layout.fixedStart(start);
     if (!file.writeAt(0, start, sizeof start))
       return fail(e4write, "cannot write the header of " + dbfPath + ": " + errnoText());
+    writeFixedStart(start);
     headerDirty = false;
   }
-  if (engine->sync && !readOnly && !file.sync())
-    return fail(e4write, "cannot flush " + dbfPath + " to disk: " + errnoText());
-  // A table opened read-only keeps a rebuilt index in memory only.
-  if (indexDirty && !readOnly && writeIndex() != 0) return r4error;
+  if (engine->sync && !file.sync()) return fail(e4write, "cannot flush " + dbfPath + " to disk: " + errnoText());
+  if (indexDirty && writeIndex() != 0) return r4error;
   return r4success;
 }
 
-int Table::pack() {
-  if (settle() != 0) return r4error;
-  if (readOnly) return fail(e4write, dbfPath + " is read-only");
-  DbfLayout packed = layout;
+namespace {
+
+// The live records of area, in their order.
+std::vector<unsigned char> liveRecords(const std::vector<unsigned char>& area, std::size_t recordLength) {
   std::vector<unsigned char> live;
   live.reserve(area.size());
-  std::uint32_t count = 0;
-  for (std::uint32_t r = 1; r <= layout.recordCount; ++r) {
-    const unsigned char* rec = record(r);
-    if (rec[0] == dbf::DeletedFlag) continue;
-    live.insert(live.end(), rec, rec + layout.recordLength);
-    ++count;
-  }
-  packed.recordCount = count;
-  std::vector<unsigned char> bytes = packed.headerBytes();
-  bytes.insert(bytes.end(), live.begin(), live.end());
+  for (std::size_t at = 0; at < area.size(); at += recordLength)
+    if (area[at] != dbf::DeletedFlag)
+      live.insert(live.end(), area.begin() + static_cast<std::ptrdiff_t>(at),
+                  area.begin() + static_cast<std::ptrdiff_t>(at + recordLength));
+  return live;
+}
+
+}  // namespace
+
+// The records in area replace the table file through a file written beside
+// it; the index follows. On failure the file is untouched.
+int Table::commitArea() {
+  layout.recordCount = static_cast<std::uint32_t>(area.size() / layout.recordLength);
+  std::vector<unsigned char> bytes = layout.headerBytes();
+  bytes.insert(bytes.end(), area.begin(), area.end());
   bytes.push_back(dbf::EndMark);
   std::string error;
   PosixFile replaced;
   if (!replaceFile(dbfPath, bytes, engine->sync, engine->failBesideWrites, &replaced, error))
     return fail(e4write, "pack of " + dbfPath + " failed: " + error);
-  file = std::move(replaced);
-  layout = packed;
-  area = std::move(live);
+  file = std::move(replaced);  // locked already: the lock goes on with it
+  header = layout.headerBytes();
   fileSize = bytes.size();
   headerDirty = false;
+  indexDirty = true;
+  return 0;
+}
+
+int Table::pack() {
+  if (staging) return fail(e4param, "d4pack inside d4packWith on " + dbfPath);
+  if (readOnly) return fail(e4write, dbfPath + " is read-only");
+  WriteScope scope(*this, true);
+  if (!scope.ok() || settle() != 0) return r4error;
+  const DbfLayout before = layout;
+  std::vector<unsigned char> live = liveRecords(area, layout.recordLength);
+  std::swap(area, live);
+  if (commitArea() != 0) {
+    std::swap(area, live);
+    layout = before;
+    return r4error;
+  }
   rebuildTags();
   const int rc = writeIndex();
   positionAt(0);
   return rc == 0 ? r4success : r4error;
 }
 
+int Table::packWith(const std::function<int(Table*)>& edit) {
+  if (staging) return fail(e4param, "d4packWith inside d4packWith on " + dbfPath);
+  if (readOnly) return fail(e4write, dbfPath + " is read-only");
+  if (appending && settle() != 0) return r4error;
+  WriteScope scope(*this, true);
+  if (!scope.ok()) return r4error;
+  Snapshot old(*this);
+  if (changed && recNo > 0)  // into the copy only: the table on disk keeps it as it was
+    std::copy(buffer.begin(), buffer.end(),
+              area.begin() + static_cast<std::ptrdiff_t>(recNo - 1) * layout.recordLength);
+  area = liveRecords(area, layout.recordLength);
+  layout.recordCount = static_cast<std::uint32_t>(area.size() / layout.recordLength);
+  changed = false;
+  rebuildTags();
+  positionAt(0);
+  staging = true;
+  const int codeBefore = engine->errorCode;
+  const std::string textBefore = engine->errorText;
+  int rc = r4error;
+  try {
+    rc = edit(this);
+    if (rc == r4success) rc = settle();
+  } catch (...) {
+    old.restore(*this);
+    throw;
+  }
+  staging = false;
+  if (rc != r4success) {
+    const bool reported = engine->errorCode != codeBefore || engine->errorText != textBefore;
+    old.restore(*this);
+    return reported ? r4error : fail(e4param, "the change of " + dbfPath + " was abandoned; nothing was written");
+  }
+  if (commitArea() != 0) {
+    old.restore(*this);
+    return r4error;
+  }
+  rebuildTags();
+  const int written = writeIndex();
+  positionAt(0);
+  return written == 0 ? r4success : r4error;
+}
+
 int Table::reindex() {
-  if (settle() != 0) return r4error;
+  if (staging) return fail(e4param, "d4reindex inside d4packWith on " + dbfPath);
+  WriteScope scope(*this, true);
+  if (!scope.ok() || settle() != 0) return r4error;
   rebuildTags();
   syncPosition();
   return writeIndex() == 0 ? r4success : r4error;

@@ -8,6 +8,7 @@
 #include "Tag.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ struct Table {
   detail::PosixFile file;
   bool readOnly = false;
   detail::DbfLayout layout;
-  std::vector<unsigned char> area;  // recordCount * recordLength bytes
+  std::vector<unsigned char> header;  // the file's header bytes as read or written
+  std::vector<unsigned char> area;    // recordCount * recordLength bytes
   std::uint64_t fileSize = 0;
+  detail::FileStamp stamp;  // of the file when this process last read or wrote it
   std::vector<std::unique_ptr<Field>> fields;
   std::vector<std::unique_ptr<Tag>> tags;
   Tag* selected = nullptr;
@@ -40,12 +43,17 @@ struct Table {
   bool headerDirty = false;
   bool indexDirty = false;
 
+  int lockDepth = 0;     // nested write scopes; the outermost holds the lock
+  bool staging = false;  // inside d4packWith's edit: changes stay in memory
+
   int fail(int code, std::string text);
   const unsigned char* record(std::uint32_t rec) const {
     return area.data() + static_cast<std::size_t>(rec - 1) * layout.recordLength;
   }
   std::size_t orderSize() const { return selected ? selected->entries.size() : layout.recordCount; }
 
+  // Reads the whole file under a shared lock (the index too, when loadIndex).
+  int load(bool loadIndex);
   void makeFields();
   void rebuildTags();
   void blankBuffer();
@@ -60,12 +68,20 @@ struct Table {
   int append();
   int flush();
   int pack();
+  int packWith(const std::function<int(Table*)>& edit);
   int reindex();
   int writeIndex();
+  int commitArea();
 
   int seekCharacter(std::string_view key);
   int seekNumber(double value, bool next);
   int skip(long n);
+
+  // The write lock (see WriteScope in Table.cpp).
+  int lockFile(bool exclusive);
+  int refresh(bool whole);
+  void takeArea(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
+  void writeFixedStart(const unsigned char start[8]);
 };
 
 }  // namespace xb

@@ -105,8 +105,9 @@ int code4flush(Engine* engine) {
 int code4close(Engine* engine) {
   if (!engine) return r4error;
   int rc = r4success;
-  while (!engine->tables.empty())
-    if (d4close(engine->tables.back()) != r4success) rc = r4error;
+  const std::vector<Table*> open = engine->tables;
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if (d4close(*it) != r4success) rc = r4error;
   return rc;
 }
 
@@ -134,6 +135,9 @@ void code4failBesideWrites(Engine* engine, bool on) {
   if (engine) engine->failBesideWrites = on;
 }
 
+void code4failIoAt(long n) { failIoAt(n); }
+long code4ioCount() { return ioCount(); }
+
 // ---- tables ------------------------------------------------------------
 
 Table* d4open(Engine* engine, const std::string& path) {
@@ -147,32 +151,7 @@ Table* d4open(Engine* engine, const std::string& path) {
     engine->fail(e4open, "cannot open " + table->dbfPath + ": " + errnoText());
     return nullptr;
   }
-  std::vector<unsigned char> bytes;
-  if (!table->file.readAll(bytes)) {
-    engine->fail(e4read, "cannot read " + table->dbfPath + ": " + errnoText());
-    return nullptr;
-  }
-  std::string error;
-  if (!table->layout.parse(bytes, error)) {
-    engine->fail(e4data, table->dbfPath + " is not a valid table: " + error);
-    return nullptr;
-  }
-  table->fileSize = bytes.size();
-  table->area.assign(bytes.begin() + table->layout.headerLength,
-                     bytes.begin() + static_cast<std::ptrdiff_t>(table->layout.recordsEnd()));
-  table->makeFields();
-  int code = 0;
-  switch (IndexFile::load(*table, code, error)) {
-    case IndexFile::Result::Failed:
-      engine->fail(code, error);
-      return nullptr;
-    case IndexFile::Result::Rebuild:
-      table->rebuildTags();
-      break;
-    case IndexFile::Result::Loaded:
-    case IndexFile::Result::Missing:
-      break;
-  }
+  if (table->load(true) != 0) return nullptr;
   table->positionAt(0);
   engine->tables.push_back(table.get());
   return table.release();
@@ -180,6 +159,7 @@ Table* d4open(Engine* engine, const std::string& path) {
 
 int d4close(Table* table) {
   if (!table) return r4error;
+  if (table->staging) return table->fail(e4param, "d4close inside d4packWith on " + table->dbfPath);
   const int rc = table->flush();
   forget(table);
   delete table;
@@ -258,7 +238,8 @@ Table* d4create(Engine* engine, const std::string& path, const std::vector<Field
   shape.layout = layout;
   shape.indexPath = indexPathFor(dbfPath);
   if (!defineTags(shape, tags)) return nullptr;
-  std::vector<unsigned char> bytes = layout.headerBytes();
+  shape.header = layout.headerBytes();
+  std::vector<unsigned char> bytes = shape.header;
   bytes.push_back(dbf::EndMark);
   shape.fileSize = bytes.size();
   std::string error;
@@ -283,6 +264,7 @@ int d4tagsRestore(Table* table, const std::vector<TagInfo>& tags) {
   for (const auto& t : tags)
     if (!d4tag(table, upper(t.name).c_str())) missing.push_back(t);
   if (missing.empty()) return r4success;
+  if (table->staging) return table->fail(e4param, "d4tagsRestore inside d4packWith on " + table->dbfPath);
   if (table->settle() != 0) return r4error;
   Tag* const selected = table->selected;
   const std::size_t before = table->tags.size();
@@ -496,6 +478,12 @@ int d4deleted(Table* table) { return table && table->buffer[0] == dbf::DeletedFl
 
 int d4flush(Table* table) { return table ? table->flush() : r4error; }
 int d4pack(Table* table) { return table ? table->pack() : r4error; }
+
+int d4packWith(Table* table, const std::function<int(Table*)>& edit) {
+  if (!table) return r4error;
+  if (!edit) return table->fail(e4param, "d4packWith without an edit on " + table->dbfPath);
+  return table->packWith(edit);
+}
 int d4reindex(Table* table) { return table ? table->reindex() : r4error; }
 
 }  // namespace xb

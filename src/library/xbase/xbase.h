@@ -9,9 +9,16 @@
 //
 // Text passes as 8-bit bytes (Windows-1252 for our tables); conversion to and
 // from Unicode is the caller's business.
+//
+// Several processes may share a table: every write (append, record change,
+// flush, delete, pack, reindex) takes an fcntl lock on the table file, first
+// reads what other processes wrote to it, and releases the lock when done.
+// An open reads the table and its index under a shared lock. A change of a
+// record that another process changed meanwhile is refused (e4write).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +65,11 @@ void code4syncSet(Engine* engine, bool on);
 // Test hook: while on, every write of a file beside a table or index (pack,
 // index write, create) fails as a full disk or read-only folder would.
 void code4failBesideWrites(Engine* engine, bool on);
+// Test hook for the whole process: counting from this call, the n-th write,
+// rename or sync of any table or index file fails as an I/O error would
+// (0: none fails). code4ioCount() tells how many there were since.
+void code4failIoAt(long n);
+long code4ioCount();
 
 // ---- tables ------------------------------------------------------------
 // Opens path (".DBF" added when it has no extension) with its index. A missing,
@@ -141,5 +153,39 @@ int d4deleted(Table* table);
 int d4flush(Table* table);    // write pending changes and make them durable
 int d4pack(Table* table);     // remove deleted records (crash safe), rebuild tags; then at the top
 int d4reindex(Table* table);  // rebuild every tag
+
+// Packs and changes the table in one step that other programs and a crash
+// never see half done: the deleted records are removed in a copy held in
+// memory, edit changes that copy, and the copy is written beside the table
+// and renamed over it, then the index is rebuilt and written. On disk the
+// table is the whole old one or the whole new one at every instant; an old
+// index beside a new table (or the reverse) is seen to be stale at open.
+//
+// A pending change of the current record (such as d4delete's mark) goes into
+// the copy only. During edit the handle stands for the packed copy, at its
+// first entry in the selected order: select tags, seek, skip, assign fields,
+// append, as usual; d4flush only ends a pending record change; d4pack,
+// d4reindex, d4packWith, d4tagsRestore and d4close are refused (e4param).
+// Field and tag handles stay valid. edit returns r4success to commit; any other
+// value, or an exception (passed on), abandons the copy.
+//
+// Returns r4success with the table at its first entry. On r4error the table,
+// its index and the handle are as they were before the call, pending change
+// dropped, except when only the index write failed (e4index): the new table
+// is in place and its index is written at the next d4flush or d4close (or
+// rebuilt at the next open).
+//
+// The Library Manager's delete: mark the item deleted, then renumber the rest
+// of its group in the copy:
+//   d4delete(t);
+//   d4packWith(t, [&](Table* copy) {
+//     d4tagSelect(copy, d4tag(copy, "GROUP_KEY"));
+//     long n = 0;
+//     for (int rc = d4seekDouble(copy, g); rc == r4success; rc = d4seekNextDouble(copy, g))
+//       f4assignLong(itemNbr, n++);
+//     return r4success;
+//   });
+using PackEdit = std::function<int(Table* copy)>;
+int d4packWith(Table* table, const PackEdit& edit);
 
 }  // namespace xb

@@ -1,0 +1,153 @@
+// Several processes writing one table: the lock orders them, each writer
+// first takes in what the others wrote, and nothing is lost.
+#include "XbaseFixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <functional>
+
+using namespace fixture;
+
+namespace {
+
+// Runs work in a child process on its own engine, after a byte arrives on
+// the gate; returns its pid. The child's exit status is work's result.
+pid_t spawn(int gate, const std::function<bool(xb::Engine*)>& work) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  char go = 0;
+  if (::read(gate, &go, 1) != 1) ::_exit(3);
+  xb::Engine* engine = xb::d4init();
+  xb::code4syncSet(engine, false);
+  const bool ok = work(engine);
+  ::_exit(ok && xb::d4initUndo(engine) == xb::r4success ? 0 : 1);
+}
+
+bool exitedCleanly(pid_t pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int countGroup(xb::Table* t, int group) {
+  xb::d4tagSelect(t, xb::d4tag(t, "GROUP_KEY"));
+  int n = 0;
+  for (int rc = xb::d4seekDouble(t, group); rc == xb::r4success; rc = xb::d4seekNextDouble(t, group)) ++n;
+  return n;
+}
+
+}  // namespace
+
+class TestXbaseShare : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Two programs logging into one table at once, while a third holds it open
+  // with what it read before and appends after them.
+  void concurrentAppendsAllKept() {
+    constexpr int PerProcess = 150;
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    QVERIFY(appendItem(t, 0, 0));
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int group : {4, 5})
+      children.push_back(spawn(gate[0], [&, group](xb::Engine* engine) {
+        xb::Table* mine = xb::d4open(engine, folder.dtlPath());
+        if (!mine) return false;
+        for (int i = 0; i < PerProcess; ++i)
+          if (!appendItem(mine, group, i)) return false;
+        return xb::d4close(mine) == xb::r4success;
+      }));
+    QCOMPARE(::write(gate[1], "gg", 2), 2);
+    for (pid_t pid : children) QVERIFY(exitedCleanly(pid));
+    ::close(gate[0]);
+    ::close(gate[1]);
+
+    QVERIFY(appendItem(t, 6, 0));
+    QCOMPARE(xb::d4recCount(t), long(2 * PerProcess + 2));
+    QCOMPARE(countGroup(t, 4), PerProcess);  // the tags took the others' records in
+    QCOMPARE(countGroup(t, 5), PerProcess);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    const QByteArray index = readBytes(folder.dtlIndex());
+    xb::d4tagSelect(t, xb::d4tag(t, "GD_KEY"));
+    for (int group : {4, 5})
+      for (int i = 0; i < PerProcess; ++i) {
+        QCOMPARE(xb::d4seek(t, key(group, i)), xb::r4success);
+        QCOMPARE(xb::f4int(xb::d4field(t, "GROUP_NBR")), group);
+        QCOMPARE(xb::f4int(xb::d4field(t, "ITEM_NBR")), i);
+      }
+    QCOMPARE(countGroup(t, 6), 1);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    QCOMPARE(readBytes(folder.dtlIndex()), index);  // it was fresh: nothing rebuilt
+  }
+
+  // Another process packs (a new file at the table's name) while this one
+  // has the table open: this one's next write goes into the new file.
+  void writerFollowsAnotherProcessPack() {
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    for (int i = 0; i < 4; ++i) QVERIFY(appendItem(t, 2, i));
+    QCOMPARE(xb::d4flush(t), xb::r4success);
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    const pid_t child = spawn(gate[0], [&](xb::Engine* engine) {
+      xb::Table* other = xb::d4open(engine, folder.dtlPath());
+      if (!other || xb::d4go(other, 1) != xb::r4success || xb::d4delete(other) != xb::r4success) return false;
+      return xb::d4pack(other) == xb::r4success && xb::d4close(other) == xb::r4success;
+    });
+    QCOMPARE(::write(gate[1], "g", 1), 1);
+    QVERIFY(exitedCleanly(child));
+    ::close(gate[0]);
+    ::close(gate[1]);
+
+    QVERIFY(appendItem(t, 3, 0));
+    QCOMPARE(xb::d4recCount(t), 4L);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QCOMPARE(xb::d4recCount(t), 4L);
+    QCOMPARE(countGroup(t, 2), 3);
+    QCOMPARE(countGroup(t, 3), 1);
+  }
+
+  // Two people changing the same record: the later one is told, not the
+  // earlier one silently overwritten.
+  void changeOfARecordChangedElsewhereRefused() {
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    for (int i = 0; i < 3; ++i) QVERIFY(appendItem(t, 1, i));
+    QCOMPARE(xb::d4go(t, 2), xb::r4success);
+    xb::f4assign(xb::d4field(t, "IMAGE_DESC"), "mine");
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    const pid_t child = spawn(gate[0], [&](xb::Engine* engine) {
+      xb::Table* other = xb::d4open(engine, folder.dtlPath());
+      if (!other || xb::d4go(other, 2) != xb::r4success) return false;
+      xb::f4assign(xb::d4field(other, "IMAGE_DESC"), "theirs");
+      return xb::d4close(other) == xb::r4success;
+    });
+    QCOMPARE(::write(gate[1], "g", 1), 1);
+    QVERIFY(exitedCleanly(child));
+    ::close(gate[0]);
+    ::close(gate[1]);
+
+    QCOMPARE(xb::d4flush(t), xb::r4error);
+    QCOMPARE(xb::code4errorCode(folder.engine), xb::e4write);
+    QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("theirs"));
+    xb::code4errorReset(folder.engine);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QCOMPARE(xb::d4go(t, 2), xb::r4success);
+    QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("theirs"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestXbaseShare)
+#include "test_xbase_share.moc"
