@@ -27,6 +27,8 @@ struct MainWindowHooks {
   // Opens the selection window modally for the current group.
   Command showSelections;
   Command subStartDemo;
+  // Each tick of the demo timer.
+  Command tmrDemoTimer_Timer;
   Command subStopDemo;
 
   static MainWindowHooks& instance();

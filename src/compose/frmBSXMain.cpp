@@ -165,6 +165,15 @@ void frmBSXMain::resetPicture() {
   subInitColorVars();
 }
 
+void frmBSXMain::recountItems() { groupTables_.InitItemCount(); }
+
+void frmBSXMain::startDemoTimer(int intervalMs) {
+  tmrDemoTimer->setInterval(intervalMs);
+  tmrDemoTimer->start();
+}
+
+void frmBSXMain::stopDemoTimer() { tmrDemoTimer->stop(); }
+
 void frmBSXMain::buildControls() {
   surface_ = new Surface(this);
   surface_->setObjectName(QStringLiteral("frmBSXMainSurface"));

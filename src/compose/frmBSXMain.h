@@ -65,6 +65,9 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void repaintPicture() override;
   void newPicture() override;
   void resetPicture() override;
+  void recountItems() override;
+  void startDemoTimer(int intervalMs) override;
+  void stopDemoTimer() override;
   GroupTables& groupTables() { return groupTables_; }
 
   // ---- load and unload --------------------------------------------------
@@ -107,14 +110,20 @@ class frmBSXMain : public QMainWindow, public PictureView {
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
   // (demo) the editing commands disabled and Demo Mode checked.
-  void subSetMenuState(bool demo);
+  void subSetMenuState(bool demo) override;
   // Stops the demo (the demo part's procedure when installed).
   void subStopDemo() override;
 
   // The frame sets as placed at load.
   const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }
 
-  // ---- controls --------------------------------------------------------
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Surface;  // the black client area that paints the frame sets
+
+  // ---- controls: the window's own; other parts go through PictureView ----
   PictureBox* picImageWindow = nullptr;
   std::array<PictureBox*, GroupCount> picOptionButton{};
   PictureBox* picPaintButton = nullptr;
@@ -141,12 +150,6 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSDEMOMODE = nullptr;
   QMenu* HELP = nullptr;
   QAction* HELPABOUT = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  class Surface;  // the black client area that paints the frame sets
 
   void buildControls();
   void buildMenus();

@@ -31,6 +31,7 @@ void frmBSXMain::connectEvents() {
   connect(picPaintButton, &PictureBox::mouseMoved, this, &frmBSXMain::picPaintButton_MouseMove);
   connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::picImageWindow_MouseDown);
   connect(picImageWindow, &PictureBox::mouseMoved, this, &frmBSXMain::picImageWindow_MouseMove);
+  connect(tmrDemoTimer, &QTimer::timeout, this, [this] { runHook(mainWindowHooks().tmrDemoTimer_Timer, *this); });
 }
 
 // ---- group buttons and the Parts menu ---------------------------------------

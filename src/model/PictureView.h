@@ -42,7 +42,16 @@ class PictureView {
   virtual void newPicture() = 0;
   // Before a picture file is applied: the buttons, the items and the paint reset.
   virtual void resetPicture() = 0;
+  // Recounts each group's items after the library changed ("frmBSXMain.InitItemCount()").
+  virtual void recountItems() = 0;
+
+  // ---- demo mode ------------------------------------------------------------
   virtual void subStopDemo() = 0;
+  // The menus of a demo (editing disabled, Demo Mode checked) or of editing.
+  virtual void subSetMenuState(bool demo) = 0;
+  // The demo timer: its tick runs the main window's tmrDemoTimer_Timer hook.
+  virtual void startDemoTimer(int intervalMs) = 0;
+  virtual void stopDemoTimer() = 0;
 };
 
 namespace compose {

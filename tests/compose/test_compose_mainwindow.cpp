@@ -1,6 +1,7 @@
 // The main window on a fixture library, driven through its real controls.
 #include "FakePlatform.h"
 #include "FixtureApp.h"
+#include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
@@ -135,19 +136,20 @@ void ComposeMainWindowTest::loadGivesBareTemplate() {
   QCOMPARE(paintState().pointCount, short(0));
   QCOMPARE(paintState().paintColor, 0x00FFFFFFu);
   QCOMPARE(s.form->pictureImage(), expectedPicture({}));
-  QCOMPARE(s.form->picImageWindow->geometry(), QRect(120, 19, 405, 388));
+  QCOMPARE(controls(s.form).picImageWindow->geometry(), QRect(120, 19, 405, 388));
   QCOMPARE(s.form->centralWidget()->size(), QSize(642, 442));
-  QCOMPARE(s.form->fldMsgLine->geometry().bottom(), 441);
+  QCOMPARE(controls(s.form).fldMsgLine->geometry().bottom(), 441);
   QVERIFY(!(s.form->windowFlags() & Qt::WindowMaximizeButtonHint));
   QCOMPARE(s.form->minimumSize(), s.form->maximumSize());
   QCOMPARE(s.form->centralWidget()->y(), s.form->menuBar()->height());
   // Buttons: item 0's picture, or the logo for the empty group 3.
   for (int g = 0; g < 7; ++g) {
     if (g == 3)
-      QVERIFY(showsPicture(s.form->picOptionButton[3], s.form->picLogo->picture()));
+      QVERIFY(showsPicture(controls(s.form).picOptionButton[3], controls(s.form).picLogo->picture()));
     else
-      QVERIFY2(showsPicture(s.form->picOptionButton[static_cast<size_t>(g)], buttonPicture(s.app.folder(), g, 0)),
-               qPrintable(QString::number(g)));
+      QVERIFY2(
+          showsPicture(controls(s.form).picOptionButton[static_cast<size_t>(g)], buttonPicture(s.app.folder(), g, 0)),
+          qPrintable(QString::number(g)));
   }
   QVERIFY(s.fake.messages.isEmpty());
 }
@@ -162,9 +164,9 @@ void ComposeMainWindowTest::itemDrawsItsBlackPixels() {
   const QImage picture = s.form->pictureImage();
   QCOMPARE(picture, expectedPicture({{4, 3}}));
   QVERIFY(blackPixels(picture) > blackPixels(expectedPicture({})));
-  QVERIFY(showsPicture(s.form->picOptionButton[4], buttonPicture(s.app.folder(), 4, 3)));
+  QVERIFY(showsPicture(controls(s.form).picOptionButton[4], buttonPicture(s.app.folder(), 4, 3)));
   // What the screen shows is that image.
-  const QImage grabbed = s.form->picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage grabbed = controls(s.form).picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(grabbed, picture);
   QVERIFY(s.fake.messages.isEmpty());
 }
@@ -189,15 +191,15 @@ void ComposeMainWindowTest::missingItemChangesNothing() {
   Globals::subRedraw();
   const CurrentItems before = composition().currentItems;
   const QImage picture = s.form->pictureImage().copy();
-  const QImage holder = s.form->picCurrPics[0]->picture();
-  const QImage button = s.form->picOptionButton[0]->image().copy();
+  const QImage holder = controls(s.form).picCurrPics[0]->picture();
+  const QImage button = controls(s.form).picOptionButton[0]->image().copy();
   Globals::subLoadItem(0, 3, true, true);  // group 0 has items 0-2
   Globals::subLoadItem(3, 0, true, true);  // group 3 has none
   Globals::subRedraw();
   QCOMPARE(composition().currentItems, before);
   QCOMPARE(s.form->pictureImage(), picture);
-  QCOMPARE(s.form->picCurrPics[0]->picture(), holder);
-  QCOMPARE(s.form->picOptionButton[0]->image(), button);
+  QCOMPARE(controls(s.form).picCurrPics[0]->picture(), holder);
+  QCOMPARE(controls(s.form).picOptionButton[0]->image(), button);
   QVERIFY(s.fake.messages.isEmpty());
 }
 
@@ -206,9 +208,9 @@ void ComposeMainWindowTest::imageOnlyKeepsButton() {
   QVERIFY(s.app.ok());
   Globals::subLoadItem(4, 2, true, false);
   QCOMPARE(composition().currentItems[4].item, short(2));
-  QVERIFY(showsPicture(s.form->picOptionButton[4], buttonPicture(s.app.folder(), 4, 0)));
+  QVERIFY(showsPicture(controls(s.form).picOptionButton[4], buttonPicture(s.app.folder(), 4, 0)));
   Globals::subLoadItem(4, 1, false, true);
-  QVERIFY(showsPicture(s.form->picOptionButton[4], buttonPicture(s.app.folder(), 4, 1)));
+  QVERIFY(showsPicture(controls(s.form).picOptionButton[4], buttonPicture(s.app.folder(), 4, 1)));
 }
 
 void ComposeMainWindowTest::groupWithoutItemZero() {
@@ -219,8 +221,8 @@ void ComposeMainWindowTest::groupWithoutItemZero() {
   s.form->subInitButtonPics();
   QCOMPARE(composition().currentItems[3].item, short(-1));
   QCOMPARE(composition().currentItems[2].item, short(0));  // a group with item 0 keeps its current item
-  QVERIFY(showsPicture(s.form->picOptionButton[3], s.form->picLogo->picture()));
-  QVERIFY(!s.form->picLogo->picture().isNull());
+  QVERIFY(showsPicture(controls(s.form).picOptionButton[3], controls(s.form).picLogo->picture()));
+  QVERIFY(!controls(s.form).picLogo->picture().isNull());
 }
 
 void ComposeMainWindowTest::partsMenuCaptions() {
@@ -233,7 +235,7 @@ void ComposeMainWindowTest::partsMenuCaptions() {
   auto pad = [](const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); };
   const QStringList expected = {pad("&Hair", 21), pad("H&at", 21), pad("&Eyes", 21), pad("Ea&rs", 21),
                                 pad("Hare&", 21), pad("Rah", 20),  pad("&Tea", 21)};
-  for (int i = 0; i < 7; ++i) QCOMPARE(s.form->PartsOption[static_cast<size_t>(i)]->text(), expected[i]);
+  for (int i = 0; i < 7; ++i) QCOMPARE(controls(s.form).PartsOption[static_cast<size_t>(i)]->text(), expected[i]);
 }
 
 void ComposeMainWindowTest::menuCommands_data() {
@@ -283,9 +285,10 @@ void ComposeMainWindowTest::menuCommands() {
   for (QAction* menu : s.form->menuBar()->actions()) titles << menu->text();
   QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Parts", "&Options", "&Help"}));
   // The window's bold font is for its controls; menus keep the desktop's menu font.
-  QVERIFY(s.form->fldMsgLine->font().bold());
+  QVERIFY(controls(s.form).fldMsgLine->font().bold());
   QCOMPARE(s.form->menuBar()->font(), QApplication::font(s.form->menuBar()));
-  for (QMenu* menu : {s.form->FILEMENU, s.form->PARTSMENU}) QCOMPARE(menu->font(), QApplication::font(menu));
+  for (QMenu* menu : {controls(s.form).FILEMENU, controls(s.form).PARTSMENU})
+    QCOMPARE(menu->font(), QApplication::font(menu));
 }
 
 void ComposeMainWindowTest::menuStates_data() {
@@ -300,15 +303,18 @@ void ComposeMainWindowTest::menuStates() {
   QVERIFY(s.app.ok());
   s.form->subSetMenuState(demo);
   frmBSXMain& f = *s.form;
-  for (QAction* a : {f.FILENEW, f.FILEOPEN, f.FILESAVE, f.FILEPRINT, f.FILEPRINTSETUP, f.EDITMENU->menuAction(),
-                     f.EDITCOPY, f.PARTSMENU->menuAction(), f.OPTIONSLIBRARYMANAGER})
+  for (QAction* a : {controls(&f).FILENEW, controls(&f).FILEOPEN, controls(&f).FILESAVE, controls(&f).FILEPRINT,
+                     controls(&f).FILEPRINTSETUP, controls(&f).EDITMENU->menuAction(), controls(&f).EDITCOPY,
+                     controls(&f).PARTSMENU->menuAction(), controls(&f).OPTIONSLIBRARYMANAGER})
     QVERIFY2(a->isEnabled() == !demo, qPrintable(a->objectName() + a->text()));
-  for (QAction* a : f.PartsOption) QCOMPARE(a->isEnabled(), !demo);
-  for (QAction* a : {f.OPTIONSDEMOMODE, f.FILEEXIT, f.HELPABOUT}) QVERIFY(a->isEnabled());
-  QCOMPARE(f.OPTIONSDEMOMODE->isChecked(), demo);
+  for (QAction* a : controls(&f).PartsOption) QCOMPARE(a->isEnabled(), !demo);
+  for (QAction* a : {controls(&f).OPTIONSDEMOMODE, controls(&f).FILEEXIT, controls(&f).HELPABOUT})
+    QVERIFY(a->isEnabled());
+  QCOMPARE(controls(&f).OPTIONSDEMOMODE->isChecked(), demo);
   // Back to normal restores the table's first column.
   s.form->subSetMenuState(false);
-  QVERIFY(f.EDITCOPY->isEnabled() && f.PARTSMENU->menuAction()->isEnabled() && !f.OPTIONSDEMOMODE->isChecked());
+  QVERIFY(controls(&f).EDITCOPY->isEnabled() && controls(&f).PARTSMENU->menuAction()->isEnabled() &&
+          !controls(&f).OPTIONSDEMOMODE->isChecked());
 }
 
 void ComposeMainWindowTest::frameSetsOnScreen() {
@@ -365,7 +371,7 @@ void ComposeMainWindowTest::emptyGroupAttention() {
   int opened = 0;
   mainWindowHooks().showSelections = [&](frmBSXMain&) { ++opened; };
   composition().currentGroup = 0;
-  QTest::mouseClick(s.form->picOptionButton[3], Qt::LeftButton);
+  QTest::mouseClick(controls(s.form).picOptionButton[3], Qt::LeftButton);
   QCOMPARE(s.fake.messages.size(), 1);
   QCOMPARE(s.fake.messages[0].text, EmptyGroupText);
   QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Attention"));
@@ -374,7 +380,7 @@ void ComposeMainWindowTest::emptyGroupAttention() {
   QCOMPARE(composition().currentGroup, short(3));
 
   composition().currentGroup = 0;
-  s.form->PartsOption[3]->trigger();
+  controls(s.form).PartsOption[3]->trigger();
   QCOMPARE(s.fake.messages.size(), 2);
   QCOMPARE(s.fake.messages[1].text, EmptyGroupText);
   QCOMPARE(s.fake.messages[1].caption, QStringLiteral("Attention"));
@@ -396,8 +402,8 @@ void ComposeMainWindowTest::groupWithItemsOpensSelection() {
   QVERIFY(s.app.ok());
   QList<short> opened;
   mainWindowHooks().showSelections = [&](frmBSXMain&) { opened << composition().currentGroup; };
-  QTest::mouseClick(s.form->picOptionButton[5], Qt::RightButton);
-  s.form->PartsOption[2]->trigger();
+  QTest::mouseClick(controls(s.form).picOptionButton[5], Qt::RightButton);
+  controls(s.form).PartsOption[2]->trigger();
   QCOMPARE(opened, (QList<short>{5, 2}));
   QVERIFY(s.fake.messages.isEmpty());
 }
@@ -409,12 +415,12 @@ void ComposeMainWindowTest::demoPressOnlyStops() {
   mainWindowHooks().showSelections = [&](frmBSXMain&) { ++opened; };
   composition().demoRunning = -1;
   s.form->subSetMenuState(true);
-  QTest::mouseClick(s.form->picOptionButton[1], Qt::LeftButton);
+  QTest::mouseClick(controls(s.form).picOptionButton[1], Qt::LeftButton);
   QCOMPARE(opened, 0);
   QCOMPARE(composition().demoRunning, short(0));
   QCOMPARE(composition().currentGroup, short(1));
-  QVERIFY(s.form->PARTSMENU->menuAction()->isEnabled());
-  QTest::mouseClick(s.form->picOptionButton[1], Qt::LeftButton);
+  QVERIFY(controls(s.form).PARTSMENU->menuAction()->isEnabled());
+  QTest::mouseClick(controls(s.form).picOptionButton[1], Qt::LeftButton);
   QCOMPARE(opened, 1);
 }
 
@@ -422,20 +428,20 @@ void ComposeMainWindowTest::statusHints() {
   FixtureOptions options;
   Session s(options);
   QVERIFY(s.app.ok());
-  QLabel* line = s.form->fldMsgLine;
-  QTest::mouseMove(s.form->picOptionButton[4], QPoint(30, 30));
+  QLabel* line = controls(s.form).fldMsgLine;
+  QTest::mouseMove(controls(s.form).picOptionButton[4], QPoint(30, 30));
   QTRY_COMPARE(line->text(), QStringLiteral("Click Here To Display ") + QString("Ears").leftJustified(20) +
                                  QStringLiteral(" Selections"));
   QTest::mouseMove(s.form->centralWidget(), QPoint(300, 415));
   QTRY_COMPARE(line->text(), QString());
-  QTest::mouseMove(s.form->picPaintButton, QPoint(30, 30));
+  QTest::mouseMove(controls(s.form).picPaintButton, QPoint(30, 30));
   QTRY_COMPARE(line->text(), QStringLiteral("Click Here To Select A Paint Color"));
-  QTest::mouseMove(s.form->picImageWindow, QPoint(200, 200));
+  QTest::mouseMove(controls(s.form).picImageWindow, QPoint(200, 200));
   QTRY_COMPARE(line->text(), QStringLiteral("Select A Color And Click Here To Paint Picture"));
   // During the demo the line keeps the demo's text.
   composition().demoRunning = -1;
   line->setText(QStringLiteral("Click Mouse To Stop Demo"));
-  QTest::mouseMove(s.form->picOptionButton[0], QPoint(30, 30));
+  QTest::mouseMove(controls(s.form).picOptionButton[0], QPoint(30, 30));
   QTest::mouseMove(s.form->centralWidget(), QPoint(300, 415));
   QTest::qWait(20);
   QCOMPARE(line->text(), QStringLiteral("Click Mouse To Stop Demo"));
@@ -467,8 +473,8 @@ void ComposeMainWindowTest::unsafeNamesRefused() {
   QVERIFY(s.app.ok());
   // A real bitmap where the name points, so only the refusal keeps it out.
   QVERIFY(FixtureLibrary::itemImage(0, 0).save(s.library() + QStringLiteral("OUT.BMP"), "BMP"));
-  const QImage holder = s.form->picCurrPics[2]->picture();
-  const QImage button = s.form->picOptionButton[2]->image().copy();
+  const QImage holder = controls(s.form).picCurrPics[2]->picture();
+  const QImage button = controls(s.form).picOptionButton[2]->image().copy();
   setItemField(2, 0, field.toLatin1().constData(), name);
   Globals::subLoadItem(2, 0, true, true);
   QCOMPARE(s.fake.messages.size(), 1);
@@ -476,8 +482,8 @@ void ComposeMainWindowTest::unsafeNamesRefused() {
            reportErrorMessage(53, QStringLiteral("File not found"), QStringLiteral("Globals.subLoadItem()")));
   // The placement is taken before the files, the image before the picture.
   QCOMPARE(composition().currentItems[2].item, short(0));
-  if (field == QLatin1String("IMAGE_NAME")) QCOMPARE(s.form->picCurrPics[2]->picture(), holder);
-  QCOMPARE(s.form->picOptionButton[2]->image(), button);
+  if (field == QLatin1String("IMAGE_NAME")) QCOMPARE(controls(s.form).picCurrPics[2]->picture(), holder);
+  QCOMPARE(controls(s.form).picOptionButton[2]->image(), button);
   if (field == QLatin1String("PIC_NAME")) {
     s.form->subInitButtonPics();
     QCOMPARE(s.fake.messages.size(), 2);
@@ -555,7 +561,7 @@ void ComposeMainWindowTest::exitClosesTables() {
   Session s;
   QVERIFY(s.app.ok());
   QVERIFY(BSXModule::groupDtl());
-  s.form->FILEEXIT->trigger();
+  controls(s.form).FILEEXIT->trigger();
   QVERIFY(!BSXModule::groupDtl());
   QVERIFY(!BSXModule::engine());
   QTRY_VERIFY(s.form.isNull());

@@ -1,4 +1,5 @@
 #include "FilesSession.h"
+#include "MainWindowControls.h"
 
 #include "app/BSXModule.h"
 #include "app/CommandHooks.h"
@@ -42,12 +43,12 @@ void FilesSession::paintAt(int x, int y, quint32 colour) {
 
 void FilesSession::saveAs(const QString& path) {
   fake.fileAnswers.enqueue(path);
-  form->FILESAVE->trigger();
+  controls(form).FILESAVE->trigger();
 }
 
 void FilesSession::open(const QString& path) {
   fake.fileAnswers.enqueue(path);
-  form->FILEOPEN->trigger();
+  controls(form).FILEOPEN->trigger();
 }
 
 QStringList messageTexts(const FakePlatform& fake) {

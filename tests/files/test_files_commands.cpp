@@ -1,6 +1,7 @@
 // New, Open, Save and Copy on the fixture library, driven through the main
 // window's menu with the fake platform answering the dialogs.
 #include "FilesSession.h"
+#include "MainWindowControls.h"
 
 #include "app/BSXModule.h"
 #include "compose/PictureBox.h"
@@ -48,7 +49,7 @@ struct Snapshot {
 
   static Snapshot of(const FilesSession& s) {
     QList<QImage> buttons;
-    for (PictureBox* b : s.form->picOptionButton) buttons << b->image();
+    for (PictureBox* b : controls(s.form).picOptionButton) buttons << b->image();
     return {composition().currentItems,
             paintState().paintColor,
             paintState().pointCount,
@@ -147,7 +148,7 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + QStringLiteral("full.bsn");
     s.saveAs(path);
     QCOMPARE(readAll(path).size(), 1218);
-    s.form->FILENEW->trigger();
+    controls(s.form).FILENEW->trigger();
     QCOMPARE(paintState().pointCount, short(0));
     QVERIFY(s.picture() != painted);
 
@@ -174,7 +175,7 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + QStringLiteral("face.bsn");
     s.saveAs(path);
     QCOMPARE(readAll(path).size(), 18 + 12 * 5);
-    s.form->FILENEW->trigger();
+    controls(s.form).FILENEW->trigger();
     s.saveAs(path);
     QCOMPARE(readAll(path), bsn::encode(bsn::Picture{}));
   }
@@ -228,10 +229,10 @@ class FilesCommandsTest : public QObject {
     FilesSession s;
     QVERIFY(s.ok());
     const QString filter = QStringLiteral("Bumblesnoot Pictures (*.bsn);;Bitmap Pictures (*.bmp);;All Files (*.*)");
-    s.form->FILEOPEN->trigger();  // cancelled
+    controls(s.form).FILEOPEN->trigger();  // cancelled
     s.saveAs(s.pictures() + QStringLiteral("elsewhere"));
-    s.form->FILEOPEN->trigger();
-    s.form->FILESAVE->trigger();
+    controls(s.form).FILEOPEN->trigger();
+    controls(s.form).FILESAVE->trigger();
     QCOMPARE(s.fake.fileDialogs.size(), 4);
     const auto& first = s.fake.fileDialogs[0];
     QCOMPARE(first.caption, QStringLiteral("Load Picture"));
@@ -255,10 +256,10 @@ class FilesCommandsTest : public QObject {
     composeAndName(s);
     const Snapshot before = Snapshot::of(s);
     const QStringList files = QDir(s.pictures()).entryList(QDir::Files);
-    s.form->FILEOPEN->trigger();
-    s.form->FILESAVE->trigger();
+    controls(s.form).FILEOPEN->trigger();
+    controls(s.form).FILESAVE->trigger();
     s.fake.fileAnswers.enqueue(QString());
-    s.form->FILESAVE->trigger();
+    controls(s.form).FILESAVE->trigger();
     QCOMPARE(s.fake.messages.size(), 0);
     QCOMPARE(QDir(s.pictures()).entryList(QDir::Files), files);
     QVERIFY(Snapshot::of(s) == before);
@@ -388,7 +389,7 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + QStringLiteral("ears.bsn");
     s.saveAs(path);
     const QImage withoutEars = [&] {
-      s.form->FILENEW->trigger();
+      controls(s.form).FILENEW->trigger();
       s.choose({{0, 1}});
       return s.picture();
     }();
@@ -399,7 +400,7 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(xb::d4delete(table), 0);
     QCOMPARE(xb::d4pack(table), 0);
 
-    s.form->FILENEW->trigger();
+    controls(s.form).FILENEW->trigger();
     s.fake.messages.clear();
     s.open(path);
     QCOMPARE(s.fake.messages.size(), 0);
@@ -414,15 +415,15 @@ class FilesCommandsTest : public QObject {
     QVERIFY(s.ok());
     const QImage bare = s.picture();
     QList<QImage> bareButtons;
-    for (PictureBox* b : s.form->picOptionButton) bareButtons << b->image();
+    for (PictureBox* b : controls(s.form).picOptionButton) bareButtons << b->image();
     composeAndName(s);
     paintState().paintColor = 0x00336699;
-    s.form->FILENEW->trigger();
+    controls(s.form).FILENEW->trigger();
     for (const CurrentItem& item : composition().currentItems) QCOMPARE(item, CurrentItem{});
     QCOMPARE(paintState().pointCount, short(0));
     QCOMPARE(paintState().paintColor, quint32(0x00FFFFFF));
     QCOMPARE(s.picture(), bare);
-    for (int g = 0; g < 7; ++g) QCOMPARE(s.form->picOptionButton[g]->image(), bareButtons[g]);
+    for (int g = 0; g < 7; ++g) QCOMPARE(controls(s.form).picOptionButton[g]->image(), bareButtons[g]);
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (first.bsn)"));
     QCOMPARE(s.fake.messages.size(), 0);
   }
@@ -440,7 +441,7 @@ class FilesCommandsTest : public QObject {
       s.choose({{0, 2}, {1, 0}});
       s.paintAt(50, 50, 0x00FF00FF);
     }
-    s.form->EDITCOPY->trigger();
+    controls(s.form).EDITCOPY->trigger();
     QCOMPARE(s.fake.clipboard.convertToFormat(QImage::Format_RGB32), s.picture());
     QCOMPARE(s.fake.messages.size(), 0);
     // The clipboard holds a copy: later paint does not reach it.
@@ -458,7 +459,7 @@ class FilesCommandsTest : public QObject {
     QGuiApplication::clipboard()->clear();
     {
       SystemClipboard system;
-      s.form->EDITCOPY->trigger();
+      controls(s.form).EDITCOPY->trigger();
       QVERIFY(system.messages.isEmpty());
     }
     setPlatform(&s.fake);

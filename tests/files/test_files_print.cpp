@@ -1,6 +1,7 @@
 // Print and Print Setup through the main window's menu: the status window, the
 // page as a PDF rasterised again at the printer's resolution, and the failures.
 #include "FilesSession.h"
+#include "MainWindowControls.h"
 
 #include "files/PicturePrint.h"
 #include "files/frmPrtBanner.h"
@@ -128,7 +129,7 @@ class FilesPrintTest : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     s.fake.usePdfPrinter(pdf, resolution);
-    s.form->FILEPRINT->trigger();
+    controls(s.form).FILEPRINT->trigger();
     QCOMPARE(s.fake.messages.size(), 0);
     checkPage(s.fake.printer(), pdf, resolution, rect);
 
@@ -150,10 +151,10 @@ class FilesPrintTest : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
     s.fake.printerSetupAnswers.enqueue(PrinterChoice{pdf, 150});
-    s.form->FILEPRINTSETUP->trigger();
+    controls(s.form).FILEPRINTSETUP->trigger();
     QCOMPARE(s.fake.printerSetupCalls, 1);
     QVERIFY(!QFile::exists(pdf));
-    s.form->FILEPRINT->trigger();
+    controls(s.form).FILEPRINT->trigger();
     QCOMPARE(s.fake.messages.size(), 0);
     checkPage(s.fake.printer(), pdf, 150, QRect(75, 225, 1050, 1008));
   }
@@ -165,7 +166,7 @@ class FilesPrintTest : public QObject {
     const QString pdf = dir.filePath(QStringLiteral("kept.pdf"));
     s.fake.usePdfPrinter(pdf, 300);
     s.fake.printerSetupAnswers.enqueue(std::nullopt);
-    s.form->FILEPRINTSETUP->trigger();
+    controls(s.form).FILEPRINTSETUP->trigger();
     QCOMPARE(s.fake.printerSetupCalls, 1);
     QCOMPARE(s.fake.messages.size(), 0);
     QCOMPARE(s.fake.printer().outputFileName(), pdf);
@@ -182,7 +183,7 @@ class FilesPrintTest : public QObject {
     s.form->subSetPictureName(QStringLiteral("face.bsn"));
     const QImage before = s.picture();
     const auto points = paintState().points;
-    s.form->FILEPRINT->trigger();
+    controls(s.form).FILEPRINT->trigger();
     QCOMPARE(s.fake.messages.size(), 1);
     QVERIFY(reported(s.fake, QStringLiteral("frmPrtBanner.subPrintImage()")));
     QVERIFY(s.fake.messages[0].text.contains(files::NoPrinterText));
@@ -221,7 +222,7 @@ class FilesPrintTest : public QObject {
     });
     QElapsedTimer clock;
     clock.start();
-    s.form->FILEPRINT->trigger();
+    controls(s.form).FILEPRINT->trigger();
     QVERIFY(stillUp);
     QVERIFY(clock.elapsed() >= 950);
     QCOMPARE(s.fake.messages.size(), 0);
@@ -250,7 +251,7 @@ class FilesPrintTest : public QObject {
     });
     QElapsedTimer clock;
     clock.start();
-    s.form->FILEPRINT->trigger();
+    controls(s.form).FILEPRINT->trigger();
     QVERIFY(clock.elapsed() >= 950);
     QCOMPARE(name, QStringLiteral("frmPrtBanner"));
     QVERIFY(modal);

@@ -1,5 +1,6 @@
 // The paint button, the paint click and the replay, through the real main
 // window on the fixture library.
+#include "MainWindowControls.h"
 #include "PaintSession.h"
 
 #include "compose/PictureBox.h"
@@ -22,11 +23,11 @@ QImage shown(PictureBox* box) { return box->grab().toImage().convertToFormat(QIm
 
 void choose(Session& s, const QColor& color) {
   s.fake.colorAnswers.enqueue(color);
-  QTest::mouseClick(s.form->picPaintButton, Qt::LeftButton);
+  QTest::mouseClick(controls(s.form).picPaintButton, Qt::LeftButton);
 }
 
 void paintAt(Session& s, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(s.form->picImageWindow, button, {}, at);
+  QTest::mouseClick(controls(s.form).picImageWindow, button, {}, at);
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void PaintCommandsTest::clickFillsRegion() {
   const QImage expected = referenceFill(before, at, color.rgb());
   QCOMPARE(s.form->pictureImage(), expected);
   QVERIFY(expected != before);
-  QCOMPARE(shown(s.form->picImageWindow), expected);  // refreshed
+  QCOMPARE(shown(controls(s.form).picImageWindow), expected);  // refreshed
   QCOMPARE(paintState().pointCount, short(1));
   QCOMPARE(paintState().points[0], (PaintPoint{short(at.x()), short(at.y()), paint, surface}));
   QVERIFY(s.fake.messages.isEmpty());
@@ -144,7 +145,7 @@ void PaintCommandsTest::colourDialog() {
   choose(s, QColor(10, 20, 30));
   QCOMPARE(paintState().paintColor, 0x001E140Au);
   s.fake.colorAnswers.enqueue(std::nullopt);  // cancelled
-  QTest::mouseClick(s.form->picPaintButton, Qt::LeftButton);
+  QTest::mouseClick(controls(s.form).picPaintButton, Qt::LeftButton);
   QCOMPARE(paintState().paintColor, 0x001E140Au);
   // Each dialog starts from the paint colour of the moment.
   QCOMPARE(s.fake.initialColors, (QList<QColor>{QColor(255, 255, 255), QColor(10, 20, 30)}));
@@ -166,7 +167,7 @@ void PaintCommandsTest::demoStopsInstead() {
   const QImage before = s.form->pictureImage().copy();
   composition().demoRunning = -1;
   if (paintButton)
-    QTest::mouseClick(s.form->picPaintButton, Qt::LeftButton);
+    QTest::mouseClick(controls(s.form).picPaintButton, Qt::LeftButton);
   else
     paintAt(s, FaceInside);
   QCOMPARE(composition().demoRunning, short(0));
@@ -192,7 +193,7 @@ void PaintCommandsTest::replayReproducesOverpainting() {
   QCOMPARE(s.form->pictureImage(), expectedPicture({}));
   Globals::subRepaint();
   QCOMPARE(s.form->pictureImage(), painted);
-  QCOMPARE(shown(s.form->picImageWindow), painted);
+  QCOMPARE(shown(controls(s.form).picImageWindow), painted);
   QCOMPARE(paintState().pointCount, short(3));
 }
 

@@ -2,6 +2,7 @@
 // controls: the column and its highlight, scrolling, the three ways out and
 // what each does to the composition.
 #include "../paint/PaintSession.h"
+#include "MainWindowControls.h"
 
 #include "app/BSXModule.h"
 #include "compose/PictureBox.h"
@@ -95,7 +96,7 @@ void setItemField(int group, int item, const char* field, const QString& value) 
 }
 
 bool buttonShows(const Session& s, int group, int item) {
-  const QImage& shown = s.form->picOptionButton[static_cast<size_t>(group)]->image();
+  const QImage& shown = controls(s.form).picOptionButton[static_cast<size_t>(group)]->image();
   const QImage pic = itemPicture(s, group, item);
   return shown.copy(pic.rect()) == pic;
 }
@@ -118,7 +119,7 @@ struct Snapshot {
 Snapshot snapshot(const Session& s) {
   Snapshot shot{composition().currentItems, s.form->pictureImage().copy(), {}};
   for (int g = 0; g < 7; ++g)
-    shot.buttons[static_cast<size_t>(g)] = s.form->picOptionButton[static_cast<size_t>(g)]->image().copy();
+    shot.buttons[static_cast<size_t>(g)] = controls(s.form).picOptionButton[static_cast<size_t>(g)]->image().copy();
   return shot;
 }
 
@@ -350,7 +351,7 @@ void SelectionsWindowTest::cancelChangesNothing() {
   Globals::subLoadItem(4, 1, true, true);
   Globals::subRedraw();
   paintState().paintColor = colorref::fromRgb(255, 0, 0);
-  QTest::mouseClick(s.form->picImageWindow, Qt::LeftButton, {}, FaceInside);
+  QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, FaceInside);
   const Snapshot before = snapshot(s);
   const PaintState paint = paintState();
 
@@ -408,9 +409,9 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
   Session s;
   QVERIFY(s.app.ok());
   paintState().paintColor = colorref::fromRgb(255, 0, 0);
-  QTest::mouseClick(s.form->picImageWindow, Qt::LeftButton, {}, FaceInside);
+  QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, FaceInside);
   paintState().paintColor = colorref::fromRgb(0, 255, 0);
-  QTest::mouseClick(s.form->picImageWindow, Qt::LeftButton, {}, Outside);
+  QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, Outside);
   QPointer<frmSelections> w = openFor(s, 0);
   QTest::mouseClick(w->picSelection[2], Qt::LeftButton);
 
@@ -418,7 +419,7 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
   expected = referenceFill(expected, FaceInside, QColor(Qt::red).rgb());
   expected = referenceFill(expected, Outside, QColor(Qt::green).rgb());
   QCOMPARE(s.form->pictureImage(), expected);
-  QCOMPARE(s.form->picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+  QCOMPARE(controls(s.form).picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
   QVERIFY(buttonShows(s, 0, 2));
   QCOMPARE(paintState().pointCount, short(2));
   QVERIFY(s.fake.messages.isEmpty());
@@ -510,9 +511,9 @@ void SelectionsWindowTest::openedByMainWindow() {
     if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->done(0);
   });
   if (menu)
-    s.form->PartsOption[4]->trigger();
+    controls(s.form).PartsOption[4]->trigger();
   else
-    QTest::mouseClick(s.form->picOptionButton[4], Qt::LeftButton);
+    QTest::mouseClick(controls(s.form).picOptionButton[4], Qt::LeftButton);
   QCOMPARE(title, QStringLiteral("Select Image..."));
   QCOMPARE(group, 4);
   QCOMPARE(composition().currentItems[4].item, short(2));
