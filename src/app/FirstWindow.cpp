@@ -7,6 +7,7 @@
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelections.h"
 #include "files/FileCommands.h"
+#include "libmgr/frmLibMgr.h"
 #include "paint/PaintCommands.h"
 
 void installPaintCommands() {
@@ -31,6 +32,7 @@ namespace BSXModule {
 void subShowFirstWindow() {
   installPaintCommands();
   installFileCommands();
+  installLibraryManager();
   frmBSXMain::showMainWindow();
 }
 

@@ -1,0 +1,412 @@
+#include "libmgr/frmLibMgr.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "app/Globals.h"
+#include "app/Platform.h"
+#include "compose/ComposeGlobals.h"
+#include "compose/CompositionState.h"
+#include "compose/LibraryFile.h"
+#include "compose/MainWindowHooks.h"
+#include "compose/PictureBox.h"
+#include "compose/frmBSXMain.h"
+#include "libmgr/DeleteItem.h"
+#include "libmgr/ItemEditorSeam.h"
+#include "library/EngineCheck.h"
+#include "library/ItemKey.h"
+#include "paint/Repaint.h"
+#include "present/ArtworkCheck.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+frmLibMgr* g_instance = nullptr;
+
+const QString AppTitle = QStringLiteral("Bumblesnoot");
+
+// The tables' text as it stands: control characters become their visible
+// symbols, so a description can neither break a line nor hide a character.
+QString shownText(const QString& text) {
+  QString shown = text;
+  for (QChar& c : shown) {
+    if (c.unicode() < 0x20)
+      c = QChar(0x2400 + c.unicode());
+    else if (c.unicode() == 0x7F)
+      c = QChar(0x2421);
+  }
+  return shown;
+}
+
+QCursor customPointer() {
+  const QString data = BSXModule::folders().data;
+  if (!data.isEmpty()) {
+    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
+    const QImage image = QFileInfo(path).isFile() ? QImage(path) : QImage();
+    if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+  }
+  return QCursor(Qt::PointingHandCursor);
+}
+
+QFont captionFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPointSizeF(9.75);
+  font.setBold(true);
+  return font;
+}
+
+// A caption in white bold Arial on the window's black, with no background of its own.
+QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
+  label->setFont(captionFont());
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(pal);
+  return label;
+}
+
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                           const QCursor& pointer) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(place);
+  button->setCursor(pointer);
+  return button;
+}
+
+}  // namespace
+
+// The black client area. Frames are painted on it, under the controls.
+class frmLibMgr::Surface : public QWidget {
+ public:
+  explicit Surface(frmLibMgr* form) : QWidget(form), form_(form) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintFrameSets(painter, form_->frameSets());
+  }
+
+ private:
+  frmLibMgr* form_;
+};
+
+frmLibMgr::frmLibMgr(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+  if (!g_instance) g_instance = this;
+  setObjectName(QStringLiteral("frmLibMgr"));
+  setWindowTitle(QStringLiteral("Library Manager"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+  buildControls();
+  buildMenus();
+  connectEvents();
+  resize(Layout::Client.width(), Layout::Client.height() + menuBar()->sizeHint().height());
+}
+
+frmLibMgr::~frmLibMgr() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+frmLibMgr* frmLibMgr::instance() { return g_instance; }
+
+frmLibMgr* frmLibMgr::showLibraryManager() {
+  frmLibMgr* window = instance();
+  if (!window) {
+    window = new frmLibMgr(frmBSXMain::instance());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+void frmLibMgr::buildControls() {
+  surface_ = new Surface(this);
+  surface_->setObjectName(QStringLiteral("frmLibMgrSurface"));
+  surface_->setMinimumSize(Layout::Client);
+  setCentralWidget(surface_);
+  const QCursor pointer = customPointer();
+
+  lblItem = captionLabel(surface_, "lblItem", QStringLiteral("Item:"), Layout::LblItem);
+  lstItem = new QListWidget(surface_);
+  lstItem->setObjectName(QStringLiteral("lstItem"));
+  lstItem->setGeometry(Layout::LstItem);
+  lstItem->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstItem->setCursor(pointer);
+
+  lblGroup1 = captionLabel(surface_, "lblGroup1", QStringLiteral("Group:"), Layout::LblGroup);
+  cmbGroup = new QComboBox(surface_);
+  cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
+  cmbGroup->setGeometry(Layout::CmbGroup);
+  cmbGroup->setEditable(false);
+  cmbGroup->setCursor(pointer);
+
+  lblImageName = captionLabel(surface_, "lblImageName", QStringLiteral("Image:"), Layout::LblImageName);
+  fldImageName = new QLabel(surface_);
+  fldImageName->setObjectName(QStringLiteral("fldImageName"));
+  fldImageName->setGeometry(Layout::FldImageName);
+  fldImageName->setTextFormat(Qt::PlainText);
+  fldImageName->setFrameShape(QFrame::Box);
+  fldImageName->setFrameShadow(QFrame::Plain);
+  fldImageName->setLineWidth(1);
+  fldImageName->setAutoFillBackground(true);
+  fldImageName->setEnabled(false);  // shown, never edited
+
+  picSample = new PictureBox(surface_);
+  picSample->setObjectName(QStringLiteral("picSample"));
+  picSample->setBorder(PictureBox::Border::Sunken3D);
+  picSample->setGeometry(Layout::PicSample);
+  Label1 = captionLabel(surface_, "Label1", QStringLiteral("Sample"), Layout::Label1);
+
+  btnAdd = commandButton(surface_, "btnAdd", QStringLiteral("&Add"), Layout::BtnAdd, pointer);
+  btnChange = commandButton(surface_, "btnChange", QStringLiteral("&Change"), Layout::BtnChange, pointer);
+  btnDelete = commandButton(surface_, "btnDelete", QStringLiteral("&Delete"), Layout::BtnDelete, pointer);
+  btnExit = commandButton(surface_, "btnExit", QStringLiteral("E&xit"), Layout::BtnExit, pointer);
+
+  setTabOrder(lstItem, cmbGroup);
+  setTabOrder(cmbGroup, btnAdd);
+  setTabOrder(btnAdd, btnChange);
+  setTabOrder(btnChange, btnDelete);
+  setTabOrder(btnDelete, btnExit);
+}
+
+void frmLibMgr::buildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setNativeMenuBar(false);
+  // The window's bold font is for its controls; the menus keep the desktop's.
+  QFont menuFont = QApplication::font(bar);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  bar->setFont(menuFont);
+
+  LIBRARYMAIN = bar->addMenu(QStringLiteral("&Library"));
+  LIBRARYMAIN->setObjectName(QStringLiteral("LIBRARYMAIN"));
+  LIBRARYEXIT = LIBRARYMAIN->addAction(QStringLiteral("E&xit"));
+  LIBRARYEXIT->setObjectName(QStringLiteral("LIBRARYEXIT"));
+  LIBRARYEXIT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+}
+
+void frmLibMgr::connectEvents() {
+  // Clearing a list is not a click; every selection that lands on an entry is.
+  connect(cmbGroup, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) cmbGroup_Click();
+  });
+  connect(lstItem, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) lstItem_Click();
+  });
+  connect(btnAdd, &QPushButton::clicked, this, &frmLibMgr::btnAdd_Click);
+  connect(btnChange, &QPushButton::clicked, this, &frmLibMgr::btnChange_Click);
+  connect(btnDelete, &QPushButton::clicked, this, &frmLibMgr::btnDelete_Click);
+  connect(btnExit, &QPushButton::clicked, this, &frmLibMgr::btnExit_Click);
+  connect(LIBRARYEXIT, &QAction::triggered, this, &frmLibMgr::LIBRARYEXIT_Click);
+}
+
+void frmLibMgr::selectGroup(int index) {
+  if (cmbGroup->currentIndex() == index)
+    cmbGroup_Click();
+  else
+    cmbGroup->setCurrentIndex(index);
+}
+
+void frmLibMgr::selectItem(int index) {
+  if (lstItem->currentRow() == index)
+    lstItem_Click();
+  else
+    lstItem->setCurrentRow(index);
+}
+
+// ---- load and unload --------------------------------------------------------
+
+void frmLibMgr::Form_Load() {
+  guard("frmLibMgr.Form_Load()", [&] {
+    Globals::subCenterForm(this);
+    subSetMgrFrames();
+    subFillGroup();
+    subFillItemList();
+  });
+}
+
+void frmLibMgr::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  frmBSXMain* main = frmBSXMain::instance();
+  if (!main) return;
+  main->groupTables().InitItemCount();
+  Globals::subRedraw();
+  Globals::subRepaint();
+  main->show();
+}
+
+void frmLibMgr::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
+
+void frmLibMgr::btnExit_Click() {
+  guard("frmLibMgr.btnExit_Click()", [&] { close(); });
+}
+
+void frmLibMgr::LIBRARYEXIT_Click() {
+  guard("frmLibMgr.LIBRARYEXIT_Click()", [&] { close(); });
+}
+
+// ---- the two lists ------------------------------------------------------------
+
+void frmLibMgr::subFillGroup() {
+  guard("frmLibMgr.subFillGroup()", [&] {
+    xb::Table* table = library::requireTable(BSXModule::groupHdr());
+    xb::Field* name = library::field(table, "GROUP_NAME");
+    {
+      // Filling is not choosing: the first entry added must not select itself.
+      const QSignalBlocker blocker(cmbGroup);
+      cmbGroup->clear();
+      library::check(table, xb::d4top(table));
+      for (int i = 0; i < schema::GroupCount; ++i) {
+        cmbGroup->addItem(shownText(library::trimmedStr(name)));
+        library::check(table, xb::d4skip(table, 1));
+      }
+      cmbGroup->setCurrentIndex(-1);
+    }
+    selectGroup(0);
+  });
+}
+
+void frmLibMgr::cmbGroup_Click() {
+  guard("frmLibMgr.cmbGroup_Click()", [&] {
+    fldImageName->clear();
+    picSample->setPicture(QImage());
+    subFillItemList();
+  });
+}
+
+void frmLibMgr::subFillItemList() {
+  guard("frmLibMgr.subFillItemList()", [&] {
+    const int group = cmbGroup->currentIndex();
+    lstItem->clear();
+    xb::Table* table = library::requireTable(BSXModule::groupDtl());
+    xb::Field* desc = library::field(table, "IMAGE_DESC");
+    library::selectTag(table, "GROUP_KEY");
+    int rc = library::check(table, xb::d4seekDouble(table, group));
+    if (rc != xb::r4success) {
+      btnChange->setEnabled(false);
+      btnDelete->setEnabled(false);
+    } else {
+      {
+        const QSignalBlocker blocker(lstItem);
+        while (rc == xb::r4success) {
+          lstItem->addItem(shownText(library::trimmedStr(desc)));
+          rc = library::check(table, xb::d4seekNextDouble(table, group));
+        }
+      }
+      selectItem(0);
+      btnChange->setEnabled(true);
+      btnDelete->setEnabled(true);
+    }
+    subSetSample(group, lstItem->currentRow());
+  });
+}
+
+void frmLibMgr::lstItem_Click() {
+  guard("frmLibMgr.lstItem_Click()", [&] { subSetSample(cmbGroup->currentIndex(), lstItem->currentRow()); });
+}
+
+// No handler of its own: its callers report what fails here.
+void frmLibMgr::subSetSample(int group, int item) {
+  xb::Table* table = library::requireTable(BSXModule::groupDtl());
+  library::selectTag(table, "GD_KEY");
+  if (library::check(table, xb::d4seek(table, library::itemKey(group, item))) != xb::r4success) return;
+  const QString picName = library::trimmedStr(library::field(table, "PIC_NAME"));
+  const QString imageName = library::trimmedStr(library::field(table, "IMAGE_NAME"));
+  picSample->setPicture(compose::loadLibraryBitmap(BSXModule::folders().pics, picName));
+  fldImageName->setText(shownText(imageName));
+}
+
+// ---- commands -------------------------------------------------------------------
+
+void frmLibMgr::openItemEditor(short mode) {
+  libmgr::setEditorMode(mode);
+  const libmgr::ItemEditorOpener& open = libmgr::itemEditorOpener();
+  if (!open) return;
+  open(*this);
+  subFillItemList();
+}
+
+void frmLibMgr::btnAdd_Click() {
+  guard("frmLibMgr.btnAdd_Click()", [&] { openItemEditor(libmgr::EditorModeAdd); });
+}
+
+void frmLibMgr::btnChange_Click() {
+  guard("frmLibMgr.btnChange_Click()", [&] { openItemEditor(libmgr::EditorModeChange); });
+}
+
+void frmLibMgr::btnDelete_Click() {
+  guard("frmLibMgr.btnDel_Click()", [&] {
+    const QListWidgetItem* entry = lstItem->currentItem();
+    const QString text = entry ? entry->text() : QString();
+    const Platform::Answer answer =
+        platform().messageBox(QStringLiteral("Are you sure you want to delete ") + text + QStringLiteral(" ?"),
+                              QStringLiteral("Please Confirm..."), Platform::Buttons::YesNo, Platform::Icon::Question);
+    if (answer != Platform::Answer::Yes) {
+      platform().messageBox(QStringLiteral("Delete request cancelled."), AppTitle);
+      return;
+    }
+    subDeleteItem();
+    subFillItemList();
+  });
+}
+
+void frmLibMgr::subDeleteItem() {
+  guard("frmLibMgr.subDeleteItem()", [&] {
+    const int group = cmbGroup->currentIndex();
+    const int item = lstItem->currentRow();
+    const std::optional<libmgr::Renumbering> done =
+        libmgr::deleteItem(library::requireTable(BSXModule::groupDtl()), group, item);
+    if (!done) {
+      platform().messageBox(QStringLiteral("Could not locate record to be deleted."), AppTitle);
+      return;
+    }
+    CurrentItems& current = composition().currentItems;
+    const bool wasCurrent =
+        group >= 0 && group < schema::GroupCount && current[static_cast<size_t>(group)].item == item;
+    libmgr::followRenumbering(current, *done);
+    // After the renumbering, so a deleted item 0 hands the button to the new item 0.
+    if (wasCurrent) Globals::subSetButtonPic(group);
+  });
+}
+
+void frmLibMgr::subSetMgrFrames() {
+  guard("frmLibMgr.subSetMgrFrames()", [&] {
+    const std::array<QWidget*, FrameSetCount> framed{lstItem, cmbGroup, fldImageName, picSample};
+    for (size_t i = 0; i < framed.size(); ++i)
+      frameSets_[i] = FrameSet::around(framed[i]->geometry(), FrameStep, FrameBorderGrowth);
+    surface_->update();
+  });
+}
+
+void installLibraryManager() {
+  mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain&) { frmLibMgr::showLibraryManager(); };
+}

@@ -1,0 +1,118 @@
+#include "LibMgrSession.h"
+
+#include "app/BSXModule.h"
+#include "library/EngineCheck.h"
+#include "library/ItemKey.h"
+#include "library/LibrarySchema.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace libmgrtest {
+
+Session::Session(const FixtureOptions& options) : FilesSession(options) {
+  if (ok()) installLibraryManager();
+}
+
+Session::~Session() {
+  if (frmLibMgr* window = frmLibMgr::instance()) delete window;
+}
+
+frmLibMgr* Session::openManager() {
+  form->OPTIONSLIBRARYMANAGER->trigger();
+  return frmLibMgr::instance();
+}
+
+void Session::deleteThrough(frmLibMgr& window, int group, int item, bool yes) {
+  window.cmbGroup->setCurrentIndex(group);
+  if (QListWidgetItem* entry = window.lstItem->item(item)) {
+    const QRect place = window.lstItem->visualItemRect(entry);
+    QTest::mouseClick(window.lstItem->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  }
+  fake.answers.enqueue(yes ? Platform::Answer::Yes : Platform::Answer::No);
+  QTest::mouseClick(window.btnDelete, Qt::LeftButton);
+}
+
+namespace {
+
+struct EngineCloser {
+  void operator()(xb::Engine* engine) const {
+    xb::code4close(engine);
+    xb::d4initUndo(engine);
+  }
+};
+using OwnedEngine = std::unique_ptr<xb::Engine, EngineCloser>;
+
+QList<ItemRecord> walk(xb::Table* table) {
+  QList<ItemRecord> records;
+  xb::Field* group = xb::d4field(table, "GROUP_NBR");
+  xb::Field* item = xb::d4field(table, "ITEM_NBR");
+  xb::Field* image = xb::d4field(table, "IMAGE_NAME");
+  xb::d4tagSelect(table, xb::d4tag(table, "GROUP_KEY"));
+  for (int rc = xb::d4top(table); rc == xb::r4success && !xb::d4eof(table); rc = xb::d4skip(table, 1)) {
+    QString name = QString::fromLatin1(xb::f4str(image)).trimmed();
+    // A record left marked deleted is neither the old library nor the new one.
+    if (xb::d4deleted(table)) name.prepend(QStringLiteral("*deleted* "));
+    records.append({xb::f4int(group), xb::f4int(item), name});
+  }
+  return records;
+}
+
+std::optional<OwnedEngine> openDisk(const QString& libraryFolder, xb::Table*& table) {
+  OwnedEngine engine(xb::d4init());
+  if (!engine) return std::nullopt;
+  table = xb::d4open(engine.get(), (libraryFolder + QString::fromLatin1(schema::GroupDtlFile)).toStdString());
+  if (!table) return std::nullopt;
+  return engine;
+}
+
+}  // namespace
+
+std::optional<QList<ItemRecord>> recordsOnDisk(const QString& libraryFolder) {
+  xb::Table* table = nullptr;
+  const auto engine = openDisk(libraryFolder, table);
+  if (!engine) return std::nullopt;
+  return walk(table);
+}
+
+QList<ItemRecord> recordsOpen() { return walk(BSXModule::groupDtl()); }
+
+QList<ItemRecord> expectedRecords(const FixtureOptions& options, int group, int deleted) {
+  QList<ItemRecord> records;
+  for (int g = 0; g < schema::GroupCount; ++g) {
+    int next = 0;
+    for (int k = 0; k < options.itemCounts[static_cast<size_t>(g)]; ++k) {
+      if (g == group && k == deleted) continue;
+      records.append({g, next++, FixtureLibrary::item(g, k).imageName});
+    }
+  }
+  return records;
+}
+
+QString checkDenseAndIndexed(const QString& libraryFolder) {
+  xb::Table* table = nullptr;
+  const auto engine = openDisk(libraryFolder, table);
+  if (!engine) return QStringLiteral("GROUPDTL does not open");
+  const QList<ItemRecord> records = walk(table);
+  if (records.size() != xb::d4recCount(table)) return QStringLiteral("GROUP_KEY does not list every record");
+  QList<int> next(schema::GroupCount, 0);
+  for (const ItemRecord& r : records) {
+    if (r.group < 0 || r.group >= schema::GroupCount) return QStringLiteral("group %1 out of range").arg(r.group);
+    if (r.item != next[r.group]++) return QStringLiteral("group %1 is not dense at item %2").arg(r.group).arg(r.item);
+  }
+  xb::Field* image = xb::d4field(table, "IMAGE_NAME");
+  xb::d4tagSelect(table, xb::d4tag(table, "GD_KEY"));
+  for (const ItemRecord& r : records) {
+    if (xb::d4seek(table, library::itemKey(r.group, r.item)) != xb::r4success ||
+        QString::fromLatin1(xb::f4str(image)).trimmed() != r.imageName)
+      return QStringLiteral("GD_KEY does not find group %1 item %2").arg(r.group).arg(r.item);
+  }
+  return {};
+}
+
+}  // namespace libmgrtest
