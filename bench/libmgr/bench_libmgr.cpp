@@ -1,0 +1,115 @@
+// The Library Manager's delete in a group of 999 items, from the answer to
+// the confirmation to the refilled list, without the engine's final sync to
+// disk. Item 0 goes each time, so all 998 others are renumbered; between
+// iterations (not timed) an item is appended to bring the group back to 999.
+// Beside it: the same delete with the sync, and the refill alone.
+//   bench_libmgr --benchmark_repetitions=5
+#include "FakePlatform.h"
+#include "FixtureApp.h"
+
+#include "app/BSXModule.h"
+#include "compose/frmBSXMain.h"
+#include "library/EngineCheck.h"
+#include "libmgr/frmLibMgr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int BigGroup = 0;
+constexpr int BigCount = 999;
+
+struct BigLibrary {
+  FakePlatform fake;
+  std::unique_ptr<FixtureApp> app;
+  frmBSXMain* form = nullptr;
+  frmLibMgr* window = nullptr;
+  int appended = 0;
+
+  BigLibrary() {
+    FixtureOptions options;
+    options.itemCounts[BigGroup] = BigCount;
+    app = std::make_unique<FixtureApp>(options);
+    if (!app->ok()) return;
+    form = frmBSXMain::loadMainWindow();
+    window = new frmLibMgr(form);
+    window->Form_Load();
+  }
+
+  // One more item at the end of the group, as the item editor's add would write it.
+  void appendItem() {
+    xb::Table* table = BSXModule::groupDtl();
+    library::check(table, xb::d4appendStart(table, 0));
+    xb::d4blank(table);
+    xb::f4assignLong(library::field(table, "GROUP_NBR"), BigGroup);
+    xb::f4assignLong(library::field(table, "ITEM_NBR"), BigCount - 1);
+    const QString stem = QStringLiteral("ADD%1").arg(appended++, 5, 10, QLatin1Char('0'));
+    library::assign(library::field(table, "IMAGE_NAME"), stem + QStringLiteral(".BMP"));
+    library::assign(library::field(table, "PIC_NAME"), stem + QStringLiteral(".PIC"));
+    library::assign(library::field(table, "IMAGE_DESC"), stem);
+    library::check(table, xb::d4append(table));
+    library::check(table, xb::d4flush(table));
+  }
+};
+
+BigLibrary& bigLibrary() {
+  static BigLibrary l;
+  return l;
+}
+
+void deleteLoop(benchmark::State& state, bool sync) {
+  BigLibrary& l = bigLibrary();
+  if (!l.window) return state.SkipWithError("fixture library failed");
+  xb::code4syncSet(BSXModule::engine(), sync);
+  l.window->cmbGroup->setCurrentIndex(BigGroup);
+  for (auto _ : state) {
+    l.fake.answers.enqueue(Platform::Answer::Yes);
+    l.window->btnDelete_Click();
+    state.PauseTiming();
+    if (l.window->lstItem->count() != BigCount - 1) {
+      state.SkipWithError("the delete did not leave 998 items");
+      break;
+    }
+    l.appendItem();
+    l.window->subFillItemList();
+    state.ResumeTiming();
+  }
+  xb::code4syncSet(BSXModule::engine(), true);
+  for (const ShownMessage& m : l.fake.messages)
+    if (m.caption != QStringLiteral("Please Confirm...")) return state.SkipWithError(m.text.toStdString().c_str());
+  l.fake.messages.clear();
+}
+
+void BM_Delete999NoSync(benchmark::State& state) { deleteLoop(state, false); }
+BENCHMARK(BM_Delete999NoSync)->Unit(benchmark::kMillisecond);
+
+void BM_Delete999WithSync(benchmark::State& state) { deleteLoop(state, true); }
+BENCHMARK(BM_Delete999WithSync)->Unit(benchmark::kMillisecond);
+
+// The refill alone: what the delete cannot do without.
+void BM_FillItemList999(benchmark::State& state) {
+  BigLibrary& l = bigLibrary();
+  if (!l.window) return state.SkipWithError("fixture library failed");
+  l.window->cmbGroup->setCurrentIndex(BigGroup);
+  for (auto _ : state) l.window->subFillItemList();
+  state.counters["items"] = l.window->lstItem->count();
+}
+BENCHMARK(BM_FillItemList999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete bigLibrary().form;
+  return 0;
+}
