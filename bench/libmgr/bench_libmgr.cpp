@@ -7,10 +7,10 @@
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
-#include "app/BSXModule.h"
 #include "compose/frmBSXMain.h"
-#include "library/EngineCheck.h"
 #include "libmgr/frmLibMgr.h"
+#include "library/EngineCheck.h"
+#include "library/LibraryTables.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,8 +38,7 @@ struct BigLibrary {
     app = std::make_unique<FixtureApp>(options);
     if (!app->ok()) return;
     form = frmBSXMain::loadMainWindow();
-    window = new frmLibMgr(form);
-    window->Form_Load();
+    window = frmLibMgr::showLibraryManager(*form);
   }
 
   // One more item at the end of the group, as the item editor's add would write it.

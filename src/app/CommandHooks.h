@@ -1,5 +1,5 @@
 // The composition root's wiring: which procedure each of the main window's
-// hooks runs. Start-up calls both before the first window opens; tests call
+// hooks runs. Start-up calls them before the first window opens; tests call
 // them to get the program's commands.
 #pragma once
 
@@ -7,3 +7,5 @@
 void installPaintCommands();
 // New, Open, Save, Print, Print Setup and Copy.
 void installFileCommands();
+// Options > Library Manager.
+void installLibraryManager();

@@ -27,6 +27,10 @@ void installFileCommands() {
   hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
 }
 
+void installLibraryManager() {
+  mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain& form) { frmLibMgr::showLibraryManager(form); };
+}
+
 namespace BSXModule {
 
 void subShowFirstWindow() {

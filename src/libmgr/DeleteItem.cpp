@@ -1,7 +1,7 @@
 #include "libmgr/DeleteItem.h"
 
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
+#include "raster/ItemKey.h"
 
 namespace libmgr {
 

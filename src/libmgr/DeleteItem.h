@@ -4,8 +4,8 @@
 // model only: no message, no window.
 #pragma once
 
-#include "compose/CompositionState.h"
 #include "library/xbase/xbase.h"
+#include "model/CompositionState.h"
 
 #include <map>
 #include <optional>

@@ -1,26 +1,25 @@
 #include "libmgr/frmLibMgr.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
-#include "app/Platform.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
-#include "compose/LibraryFile.h"
-#include "compose/MainWindowHooks.h"
 #include "compose/PictureBox.h"
+#include "compose/WindowLook.h"
 #include "compose/frmBSXMain.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
+#include "core/Platform.h"
 #include "libmgr/DeleteItem.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
-#include "paint/Repaint.h"
-#include "present/ArtworkCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "model/PictureView.h"
+#include "raster/ItemKey.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -45,16 +44,6 @@ QString shownText(const QString& text) {
       c = QChar(0x2421);
   }
   return shown;
-}
-
-QCursor customPointer() {
-  const QString data = BSXModule::folders().data;
-  if (!data.isEmpty()) {
-    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
-    const QImage image = QFileInfo(path).isFile() ? QImage(path) : QImage();
-    if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
-  }
-  return QCursor(Qt::PointingHandCursor);
 }
 
 QFont captionFont() {
@@ -115,11 +104,7 @@ frmLibMgr::frmLibMgr(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   if (!g_instance) g_instance = this;
   setObjectName(QStringLiteral("frmLibMgr"));
   setWindowTitle(QStringLiteral("Library Manager"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(compose::windowFont());
   buildControls();
   buildMenus();
   connectEvents();
@@ -132,10 +117,11 @@ frmLibMgr::~frmLibMgr() {
 
 frmLibMgr* frmLibMgr::instance() { return g_instance; }
 
-frmLibMgr* frmLibMgr::showLibraryManager() {
+frmLibMgr* frmLibMgr::showLibraryManager(frmBSXMain& owner) {
   frmLibMgr* window = instance();
   if (!window) {
-    window = new frmLibMgr(frmBSXMain::instance());
+    window = new frmLibMgr(&owner);
+    window->owner_ = &owner;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Form_Load();
   }
@@ -150,13 +136,14 @@ void frmLibMgr::buildControls() {
   surface_->setObjectName(QStringLiteral("frmLibMgrSurface"));
   surface_->setMinimumSize(Layout::Client);
   setCentralWidget(surface_);
-  const QCursor pointer = customPointer();
+  const QCursor pointer = compose::partPointer();
 
   lblItem = captionLabel(surface_, "lblItem", QStringLiteral("Item:"), Layout::LblItem);
   lstItem = new QListWidget(surface_);
   lstItem->setObjectName(QStringLiteral("lstItem"));
   lstItem->setGeometry(Layout::LstItem);
   lstItem->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstItem->setUniformItemSizes(true);  // one line each: no need to measure every entry
   lstItem->setCursor(pointer);
 
   lblGroup1 = captionLabel(surface_, "lblGroup1", QStringLiteral("Group:"), Layout::LblGroup);
@@ -253,12 +240,12 @@ void frmLibMgr::Form_Load() {
 void frmLibMgr::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  frmBSXMain* main = frmBSXMain::instance();
-  if (!main) return;
-  main->groupTables().InitItemCount();
-  Globals::subRedraw();
-  Globals::subRepaint();
-  main->show();
+  if (!owner_) return;
+  // Each of these reports its own failures.
+  owner_->groupTables().InitItemCount();
+  owner_->redrawPicture();
+  owner_->repaintPicture();
+  owner_->show();
 }
 
 void frmLibMgr::closeEvent(QCloseEvent* event) {
@@ -315,12 +302,15 @@ void frmLibMgr::subFillItemList() {
       btnChange->setEnabled(false);
       btnDelete->setEnabled(false);
     } else {
+      QStringList entries;
+      while (rc == xb::r4success) {
+        entries << shownText(library::trimmedStr(desc));
+        rc = library::check(table, xb::d4seekNextDouble(table, group));
+      }
       {
+        // One insertion lays the list out once, not once per entry.
         const QSignalBlocker blocker(lstItem);
-        while (rc == xb::r4success) {
-          lstItem->addItem(shownText(library::trimmedStr(desc)));
-          rc = library::check(table, xb::d4seekNextDouble(table, group));
-        }
+        lstItem->addItems(entries);
       }
       selectItem(0);
       btnChange->setEnabled(true);
@@ -405,8 +395,4 @@ void frmLibMgr::subSetMgrFrames() {
       frameSets_[i] = FrameSet::around(framed[i]->geometry(), FrameStep, FrameBorderGrowth);
     surface_->update();
   });
-}
-
-void installLibraryManager() {
-  mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain&) { frmLibMgr::showLibraryManager(); };
 }

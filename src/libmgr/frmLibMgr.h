@@ -5,13 +5,15 @@
 // call, and tests call them too.
 #pragma once
 
-#include "compose/FrameSet.h"
+#include "raster/FrameSet.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
 class PictureBox;
+class frmBSXMain;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -49,9 +51,10 @@ class frmLibMgr : public QMainWindow {
 
   // The open Library Manager, or nullptr.
   static frmLibMgr* instance();
-  // Creates and loads the window and shows it, not modal; it deletes itself
-  // when it closes. An open one is brought to the front instead.
-  static frmLibMgr* showLibraryManager();
+  // Creates and loads the window over owner (the main window, hidden by
+  // now) and shows it, not modal; it deletes itself when it closes and shows
+  // owner again. An open one is brought to the front instead.
+  static frmLibMgr* showLibraryManager(frmBSXMain& owner);
 
   // ---- event procedures ---------------------------------------------------
   void Form_Load();
@@ -106,9 +109,7 @@ class frmLibMgr : public QMainWindow {
   void openItemEditor(short mode);
 
   Surface* surface_ = nullptr;
+  QPointer<frmBSXMain> owner_;
   std::array<FrameSet, FrameSetCount> frameSets_{};
   bool unloaded_ = false;
 };
-
-// Makes the main window's Options > Library Manager open this window.
-void installLibraryManager();

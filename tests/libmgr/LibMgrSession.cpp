@@ -1,9 +1,10 @@
 #include "LibMgrSession.h"
 
-#include "app/BSXModule.h"
+#include "app/CommandHooks.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
 #include "library/LibrarySchema.h"
+#include "library/LibraryTables.h"
+#include "raster/ItemKey.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 #include "LibMgrSession.h"
 #include "ReferencePictures.h"
 
-#include "app/BSXModule.h"
-#include "compose/CompositionState.h"
 #include "compose/PictureBox.h"
-#include "files/BsnFormat.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "library/EngineCheck.h"
-#include "library/ItemKey.h"
+#include "library/LibraryTables.h"
+#include "model/CompositionState.h"
+#include "raster/BsnFormat.h"
+#include "raster/ItemKey.h"
 
 #include <QComboBox>
 #include <QFile>
