@@ -3,6 +3,7 @@
 #   ./dev.sh run                 install what is missing, build, lay out the application folder, start
 #   ./dev.sh test [--sanitize]   install what is missing, build, run every test headless
 #   ./dev.sh build [--sanitize]  install what is missing and build only
+#   ./dev.sh kill [N]            build, then kill N table writers (default 2000) and check each table left
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,8 +28,10 @@ install_missing() {
 
 SANITIZE=OFF
 BUILD_DIR=build
+COUNT=
 for arg in "${@:2}"; do
   case "$arg" in
+    [0-9]*) COUNT="$arg" ;;
     --sanitize) SANITIZE=ON; BUILD_DIR=build-asan ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
@@ -76,8 +79,12 @@ case "${1:-}" in
   build)
     build
     ;;
+  kill)
+    build
+    "$BUILD_DIR/tests/kill/test_kill" "${COUNT:-2000}"
+    ;;
   *)
-    sed -n '2,5p' "$0"
+    sed -n '2,6p' "$0"
     exit 2
     ;;
 esac

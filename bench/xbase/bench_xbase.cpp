@@ -2,6 +2,7 @@
 //   bench_xbase --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "library/LibrarySchema.h"
 #include "library/xbase/xbase.h"
+#include "xbase/LibraryCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +129,30 @@ void BM_DeleteCycle(benchmark::State& state) {
   xb::d4initUndo(engine);
 }
 BENCHMARK(BM_DeleteCycle)->Unit(benchmark::kMillisecond);
+
+// The Library Manager's delete as one commit (d4packWith): a middle item of a
+// group of 999 goes, the other 998 are renumbered, table and index written.
+// Argument 1: with the fsyncs a real delete does.
+void BM_DeleteRenumber(benchmark::State& state) {
+  xb::Engine* engine = xb::d4init();
+  xb::code4syncSet(engine, state.range(0) != 0);
+  const int group = 3;
+  for (auto _ : state) {
+    state.PauseTiming();
+    library().restore();
+    xb::Table* t = xb::d4open(engine, library().work("GROUPDTL.DBF"));
+    state.ResumeTiming();
+
+    if (check::deleteAndRenumber(t, group, ItemsPerGroup / 2) != xb::r4success) state.SkipWithError("delete failed");
+
+    state.PauseTiming();
+    if (xb::d4recCount(t) != Groups * ItemsPerGroup - 1) state.SkipWithError("nothing deleted");
+    xb::d4close(t);
+    state.ResumeTiming();
+  }
+  xb::d4initUndo(engine);
+}
+BENCHMARK(BM_DeleteRenumber)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -55,7 +55,8 @@ class WriteScope {
   int rc_ = 0;
 };
 
-// What d4packWith puts back when the edit or the commit fails.
+// The table as d4packWith found it, moved aside while the copy is edited:
+// put back when the edit or the commit fails.
 struct Snapshot {
   DbfLayout layout;
   std::vector<unsigned char> area;
@@ -65,8 +66,8 @@ struct Snapshot {
   bool indexDirty = false;
 
   explicit Snapshot(Table& t)
-      : layout(t.layout), area(t.area), selected(t.selected), recNo(t.recNo), indexDirty(t.indexDirty) {
-    for (const auto& tag : t.tags) entries.push_back(tag->entries);
+      : layout(t.layout), area(std::move(t.area)), selected(t.selected), recNo(t.recNo), indexDirty(t.indexDirty) {
+    for (const auto& tag : t.tags) entries.push_back(std::move(tag->entries));
   }
   void restore(Table& t) {
     t.layout = std::move(layout);
@@ -83,6 +84,42 @@ struct Snapshot {
     }
   }
 };
+
+// The packed copy of old in t: the live records, with the pending change of
+// the current record, and the tags' entries renumbered. Packing keeps the
+// order of the records, so each tag stays sorted without a new sort.
+void packFrom(Table& t, const Snapshot& old) {
+  const std::size_t length = old.layout.recordLength;
+  const std::uint32_t count = old.layout.recordCount;
+  const unsigned char* pending = t.changed && t.recNo > 0 ? t.buffer.data() : nullptr;
+  std::vector<std::uint32_t> renumbered(static_cast<std::size_t>(count) + 1, 0);
+  t.area.clear();
+  t.area.reserve(old.area.size());
+  std::uint32_t live = 0;
+  for (std::uint32_t r = 1; r <= count; ++r) {
+    const unsigned char* rec =
+        r == t.recNo && pending ? pending : old.area.data() + static_cast<std::size_t>(r - 1) * length;
+    if (rec[0] == dbf::DeletedFlag) continue;
+    t.area.insert(t.area.end(), rec, rec + length);
+    renumbered[r] = ++live;
+  }
+  t.layout.recordCount = live;
+  for (std::size_t i = 0; i < t.tags.size(); ++i) {
+    Tag& tag = *t.tags[i];
+    tag.entries.clear();
+    tag.entries.reserve(live);
+    for (TagEntry e : old.entries[i]) {
+      if ((e.rec = renumbered[e.rec]) != 0) tag.entries.push_back(std::move(e));
+    }
+    if (pending && renumbered[t.recNo] != 0) {
+      const std::uint32_t now = renumbered[t.recNo];
+      const TagEntry before = tag.entryFor(old.area.data() + static_cast<std::size_t>(t.recNo - 1) * length, now);
+      const TagEntry after = tag.entryFor(pending, now);
+      if (!tag.sameKey(before, after)) tag.update(before, after);
+    }
+  }
+  t.changed = false;
+}
 
 }  // namespace
 
@@ -432,13 +469,7 @@ int Table::packWith(const std::function<int(Table*)>& edit) {
   WriteScope scope(*this, true);
   if (!scope.ok()) return r4error;
   Snapshot old(*this);
-  if (changed && recNo > 0)  // into the copy only: the table on disk keeps it as it was
-    std::copy(buffer.begin(), buffer.end(),
-              area.begin() + static_cast<std::ptrdiff_t>(recNo - 1) * layout.recordLength);
-  area = liveRecords(area, layout.recordLength);
-  layout.recordCount = static_cast<std::uint32_t>(area.size() / layout.recordLength);
-  changed = false;
-  rebuildTags();
+  packFrom(*this, old);  // the pending change goes into the copy only
   positionAt(0);
   staging = true;
   const int codeBefore = engine->errorCode;
@@ -461,8 +492,7 @@ int Table::packWith(const std::function<int(Table*)>& edit) {
     old.restore(*this);
     return r4error;
   }
-  rebuildTags();
-  const int written = writeIndex();
+  const int written = writeIndex();  // the edit kept the tags in step
   positionAt(0);
   return written == 0 ? r4success : r4error;
 }
