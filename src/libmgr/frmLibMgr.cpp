@@ -242,7 +242,7 @@ void frmLibMgr::Form_Unload() {
   unloaded_ = true;
   if (!owner_) return;
   // Each of these reports its own failures.
-  owner_->groupTables().InitItemCount();
+  owner_->recountItems();
   owner_->redrawPicture();
   owner_->repaintPicture();
   owner_->show();

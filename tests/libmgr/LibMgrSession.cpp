@@ -1,5 +1,7 @@
 #include "LibMgrSession.h"
 
+#include "MainWindowControls.h"
+
 #include "app/CommandHooks.h"
 #include "library/EngineCheck.h"
 #include "library/LibrarySchema.h"
@@ -25,7 +27,7 @@ Session::~Session() {
 }
 
 frmLibMgr* Session::openManager() {
-  form->OPTIONSLIBRARYMANAGER->trigger();
+  controls(form).OPTIONSLIBRARYMANAGER->trigger();
   return frmLibMgr::instance();
 }
 

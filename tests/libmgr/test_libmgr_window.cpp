@@ -2,6 +2,7 @@
 // controls: the layout, the two lists, the delete with its messages and what
 // it does to the tables and to the picture, the ways out, Add and Change.
 #include "LibMgrSession.h"
+#include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
 #include "compose/PictureBox.h"
@@ -258,7 +259,7 @@ void LibMgrWindowTest::deleteCurrentItem() {
   QCOMPARE(composition().currentItems[Ears].item, -1);
   QCOMPARE(composition().currentItems[0].item, 1);
   // The ears button shows item 0's picture again.
-  const QImage button = s.form->picOptionButton[Ears]->image();
+  const QImage button = controls(s.form).picOptionButton[Ears]->image();
   QCOMPARE(button.copy(itemPicture(s, Ears, 0).rect()), itemPicture(s, Ears, 0));
   w->btnExit_Click();
   QVERIFY(s.form->isVisible());
@@ -284,7 +285,7 @@ void LibMgrWindowTest::deleteBelowCurrentKeepsPart() {
   const bsn::Decoded saved = bsn::decode(fileBytes(path));
   QVERIFY(saved.picture);
   QCOMPARE(saved.picture->items[Ears], 2);
-  s.form->FILENEW->trigger();
+  controls(s.form).FILENEW->trigger();
   QVERIFY(s.picture() != before);
   s.open(path);
   QCOMPARE(s.picture(), before);
