@@ -32,23 +32,24 @@ std::uint64_t baseSeed() {
 }
 
 struct Tally {
-  long before = 0, after = 0;
+  long before = 0, after = 0, inside = 0;
   std::map<std::string, long> inFlight;
 };
 
 // One round: the child works until killed; the verdict on what it left.
 killtest::Verdict killOnce(killtest::Scenario& s, const std::string& folder, std::uint64_t seed,
-                           std::mt19937_64& random, std::atomic<long>& done) {
-  done.store(0);
+                           std::mt19937_64& random, killtest::Progress& progress) {
+  progress.started.store(0);
+  progress.done.store(0);
   const pid_t child = ::fork();
-  if (child == 0) s.run(folder, seed, done);
+  if (child == 0) s.run(folder, seed, progress);
   if (child < 0) return {"fork failed", "", false};
   std::this_thread::sleep_for(std::chrono::microseconds(random() % LongestDelayUs));
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!WIFSIGNALED(status)) return {"the child ended by itself (status " + std::to_string(status) + ")", "", false};
-  return s.verify(folder, seed, done.load());
+  return s.verify(folder, seed, progress.done.load());
 }
 
 }  // namespace
@@ -57,10 +58,9 @@ int main(int argc, char** argv) {
   const long kills = killsWanted(argc, argv);
   const std::uint64_t seed = baseSeed();
   std::mt19937_64 random(seed);
-  // Shared with the children: the last step each finished.
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared = ::mmap(nullptr, sizeof(killtest::Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return 2;
-  auto* done = new (shared) std::atomic<long>(0);
+  auto* progress = new (shared) killtest::Progress();
 
   auto all = killtest::scenarios();
   int failures = 0;
@@ -73,13 +73,17 @@ int main(int argc, char** argv) {
     Tally tally;
     const long rounds = kills / static_cast<long>(all.size());
     for (long round = 0; round < rounds && error.empty(); ++round) {
-      const killtest::Verdict v = killOnce(*scenario, folder, seed + static_cast<std::uint64_t>(round), random, *done);
+      const killtest::Verdict v =
+          killOnce(*scenario, folder, seed + static_cast<std::uint64_t>(round), random, *progress);
       error = v.error.empty() ? "" : "round " + std::to_string(round) + " (step " + v.inFlight + "): " + v.error;
       (v.after ? tally.after : tally.before) += 1;
+      tally.inside += progress->started.load() > progress->done.load();
       tally.inFlight[v.inFlight] += 1;
     }
-    std::printf("%s: %ld kills, %ld left the state before the step in flight, %ld after it; in flight:",
-                scenario->name(), tally.before + tally.after, tally.before, tally.after);
+    std::printf(
+        "%s: %ld kills (%ld inside a step), %ld left the state before the step in flight, %ld after it;"
+        " in flight:",
+        scenario->name(), tally.before + tally.after, tally.inside, tally.before, tally.after);
     for (const auto& [step, n] : tally.inFlight) std::printf(" %s %ld", step.c_str(), n);
     std::printf("\n");
     if (!error.empty()) {

@@ -21,6 +21,13 @@ struct Verdict {
   bool after = false;    // that step had reached the disk
 };
 
+// Shared between the child and the parent: the step the child began last
+// and the last one it finished.
+struct Progress {
+  std::atomic<long> started{0};
+  std::atomic<long> done{0};
+};
+
 class Scenario {
  public:
   virtual ~Scenario() = default;
@@ -28,8 +35,8 @@ class Scenario {
   // In the parent, once: the starting files in folder; an error text or "".
   virtual std::string prepare(const std::string& folder) = 0;
   // In the child: works step after step until killed, storing the number of
-  // each step it finished (1, 2, ...) in done.
-  [[noreturn]] virtual void run(const std::string& folder, std::uint64_t seed, std::atomic<long>& done) = 0;
+  // each step (1, 2, ...) in progress as it begins and as it finishes.
+  [[noreturn]] virtual void run(const std::string& folder, std::uint64_t seed, Progress& progress) = 0;
   // In the parent after the kill, with the same seed: checks that folder holds
   // the state after step done or done + 1, counted from the state of the
   // last verify (or prepare), and takes it as the start of the next round.

@@ -127,7 +127,7 @@ class XbaseScenario : public Scenario {
     return {};
   }
 
-  [[noreturn]] void run(const std::string& folder, std::uint64_t seed, std::atomic<long>& done) override {
+  [[noreturn]] void run(const std::string& folder, std::uint64_t seed, Progress& progress) override {
     xb::Engine* engine = xb::d4init();
     xb::code4syncSet(engine, seed % 4 == 0);  // a kill keeps the page cache: syncs only change the timing
     const std::string path = folder + "/" + schema::GroupDtlFile;
@@ -137,9 +137,10 @@ class XbaseScenario : public Scenario {
     std::mt19937_64 random(seed);
     for (long k = 1;; ++k) {
       const Step s = nextStep(random, items, k);
+      progress.started.store(k);
       if (!perform(engine, t, path, s)) ::_exit(11);
       items = applied(std::move(items), s);
-      done.store(k);
+      progress.done.store(k);
     }
   }
 

@@ -1,5 +1,6 @@
 // Several processes writing one table: the lock orders them, each writer
 // first takes in what the others wrote, and nothing is lost.
+#include "LibraryCheck.h"
 #include "XbaseFixture.h"
 
 #include <sys/wait.h>
@@ -114,6 +115,54 @@ class TestXbaseShare : public QObject {
     QCOMPARE(xb::d4recCount(t), 4L);
     QCOMPARE(countGroup(t, 2), 3);
     QCOMPARE(countGroup(t, 3), 1);
+  }
+
+  // Two Library Managers on one library, each deleting the first item of a
+  // group again and again from what it read before the other's deletes: a
+  // delete based on a record the other changed is refused and tried again,
+  // and the group ends up dense with exactly the items that nobody deleted.
+  void concurrentDeletesKeepTheGroupWhole() {
+    constexpr int Items = 30, PerProcess = 10;
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    for (int i = 0; i < Items; ++i) QVERIFY(appendItem(t, 2, i));
+    QVERIFY(appendItem(t, 3, 0));
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c)
+      children.push_back(spawn(gate[0], [&](xb::Engine* engine) {
+        xb::Table* mine = check::openAsProgram(engine, folder.dtlPath());
+        if (!mine) return false;
+        for (int done = 0, tries = 0; done < PerProcess; ++tries) {
+          if (tries > 1000) return false;
+          if (check::deleteAndRenumber(mine, 2, 0) == xb::r4success) {
+            ++done;
+          } else if (xb::code4errorCode(engine) != xb::e4write) {
+            return false;
+          }
+          xb::code4errorReset(engine);
+        }
+        return xb::d4close(mine) == xb::r4success;
+      }));
+    QCOMPARE(::write(gate[1], "gg", 2), 2);
+    for (pid_t pid : children) QVERIFY(exitedCleanly(pid));
+    ::close(gate[0]);
+    ::close(gate[1]);
+
+    t = check::openAsProgram(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    check::Items expected;
+    for (int i = 2 * PerProcess; i < Items; ++i)
+      expected.push_back({2, i - 2 * PerProcess, "G2I" + std::to_string(i) + ".BMP", ""});
+    expected.push_back({3, 0, "G3I0.BMP", ""});
+    const check::Items items = check::readItems(t);
+    QCOMPARE(items.size(), expected.size());
+    QVERIFY(items == expected);
+    const std::string wrong = check::tagsDisagree(t, items);
+    QVERIFY2(wrong.empty(), wrong.c_str());
   }
 
   // Two people changing the same record: the later one is told, not the
