@@ -3,6 +3,8 @@
 #include "LibraryCheck.h"
 #include "XbaseFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
@@ -166,14 +168,25 @@ class TestXbaseShare : public QObject {
   }
 
   // Two people changing the same record: the later one is told, not the
-  // earlier one silently overwritten.
+  // earlier one silently overwritten, even when the other's write left the
+  // file's size and time stamp as they were.
+  void changeOfARecordChangedElsewhereRefused_data() {
+    QTest::addColumn<bool>("sameTime");
+    QTest::newRow("time stamp moved on") << false;
+    QTest::newRow("time stamp put back") << true;
+  }
+
   void changeOfARecordChangedElsewhereRefused() {
+    QFETCH(bool, sameTime);
     Folder folder;
     xb::Table* t = folder.createDtl();
     QVERIFY(t);
     for (int i = 0; i < 3; ++i) QVERIFY(appendItem(t, 1, i));
+    QCOMPARE(xb::d4flush(t), xb::r4success);
     QCOMPARE(xb::d4go(t, 2), xb::r4success);
     xb::f4assign(xb::d4field(t, "IMAGE_DESC"), "mine");
+    struct stat before {};
+    QCOMPARE(::stat(folder.dtlPath().c_str(), &before), 0);
     int gate[2];
     QCOMPARE(::pipe(gate), 0);
     const pid_t child = spawn(gate[0], [&](xb::Engine* engine) {
@@ -186,6 +199,10 @@ class TestXbaseShare : public QObject {
     QVERIFY(exitedCleanly(child));
     ::close(gate[0]);
     ::close(gate[1]);
+    if (sameTime) {
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      QCOMPARE(::utimensat(AT_FDCWD, folder.dtlPath().c_str(), times, 0), 0);
+    }
 
     QCOMPARE(xb::d4flush(t), xb::r4error);
     QCOMPARE(xb::code4errorCode(folder.engine), xb::e4write);

@@ -229,10 +229,7 @@ int Table::refresh(bool whole) {
     buffer.assign(record(recNo), record(recNo) + layout.recordLength);
     syncPosition();
   }
-  if (lost)
-    return fail(e4write, "record " + std::to_string(rec) + " of " + dbfPath +
-                             " was changed by another program; this change of it was not written");
-  return 0;
+  return lost ? changedElsewhere(rec) : 0;
 }
 
 void Table::makeFields() {
@@ -314,26 +311,48 @@ void Table::writeFixedStart(const unsigned char start[8]) {
   if (header.size() >= 8) std::copy(start, start + 8, header.begin());
 }
 
+void Table::storeRecord(std::uint32_t rec, const unsigned char* bytes) {
+  unsigned char* stored = area.data() + static_cast<std::size_t>(rec - 1) * layout.recordLength;
+  for (auto& t : tags) {
+    const TagEntry before = t->entryFor(stored, rec);
+    const TagEntry after = t->entryFor(bytes, rec);
+    if (!t->sameKey(before, after)) t->update(before, after);
+  }
+  std::memcpy(stored, bytes, layout.recordLength);
+}
+
+int Table::changedElsewhere(std::uint32_t rec) {
+  return fail(e4write, "record " + std::to_string(rec) + " of " + dbfPath +
+                           " was changed by another program; this change of it was not written");
+}
+
 int Table::writeRecord() {
   if (readOnly) return fail(e4write, dbfPath + " is read-only");
   WriteScope scope(*this, false);
   if (!scope.ok()) return r4error;
   if (!changed) return 0;  // the refresh found it changed elsewhere and reported that
-  const unsigned char* stored = record(recNo);
-  if (std::memcmp(stored, buffer.data(), layout.recordLength) == 0) {
+  if (std::memcmp(record(recNo), buffer.data(), layout.recordLength) == 0) {
     changed = false;
     return 0;
   }
   const std::uint64_t offset = layout.headerLength + static_cast<std::uint64_t>(recNo - 1) * layout.recordLength;
-  if (!staging && !file.writeAt(offset, buffer.data(), buffer.size()))
-    return fail(e4write, "cannot write record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
-  for (auto& t : tags) {
-    const TagEntry before = t->entryFor(stored, recNo);
-    const TagEntry after = t->entryFor(buffer.data(), recNo);
-    if (!t->sameKey(before, after)) t->update(before, after);
+  if (!staging) {
+    // The time stamp may not show another writer's change of this very record.
+    std::vector<unsigned char> onDisk(layout.recordLength);
+    if (!file.readAt(offset, onDisk.data(), onDisk.size()))
+      return fail(e4read, "cannot read record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
+    if (std::memcmp(record(recNo), onDisk.data(), onDisk.size()) != 0) {
+      storeRecord(recNo, onDisk.data());
+      buffer = std::move(onDisk);
+      changed = false;
+      syncPosition();
+      indexDirty = true;
+      return changedElsewhere(recNo);
+    }
+    if (!file.writeAt(offset, buffer.data(), buffer.size()))
+      return fail(e4write, "cannot write record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
   }
-  std::memcpy(area.data() + static_cast<std::size_t>(recNo - 1) * layout.recordLength, buffer.data(),
-              layout.recordLength);
+  storeRecord(recNo, buffer.data());
   changed = false;
   headerDirty = indexDirty = true;
   syncPosition();

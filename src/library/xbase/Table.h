@@ -65,6 +65,8 @@ struct Table {
   void syncPosition();
 
   int writeRecord();
+  void storeRecord(std::uint32_t rec, const unsigned char* bytes);  // into area and tags
+  int changedElsewhere(std::uint32_t rec);
   int append();
   int flush();
   int pack();
