@@ -9,3 +9,5 @@ void installPaintCommands();
 void installFileCommands();
 // Options > Library Manager.
 void installLibraryManager();
+// Help > About: the About box.
+void installAboutCommand();

@@ -9,6 +9,7 @@
 #include "files/FileCommands.h"
 #include "libmgr/frmLibMgr.h"
 #include "paint/PaintCommands.h"
+#include "present/frmInfo.h"
 
 void installPaintCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
@@ -31,12 +32,17 @@ void installLibraryManager() {
   mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain& form) { frmLibMgr::showLibraryManager(form); };
 }
 
+void installAboutCommand() {
+  mainWindowHooks().HELPABOUT_Click = [](frmBSXMain& form) { frmInfo::showModal(&form); };
+}
+
 namespace BSXModule {
 
 void subShowFirstWindow() {
   installPaintCommands();
   installFileCommands();
   installLibraryManager();
+  installAboutCommand();
   frmBSXMain::showMainWindow();
 }
 

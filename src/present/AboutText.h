@@ -1,0 +1,12 @@
+// What the About box says about the program: its text as lines that fit the
+// text box, paragraphs separated by empty lines.
+#pragma once
+
+#include <QStringList>
+
+namespace about {
+
+// The lines in order, line 0 first, without the blanks that fill them out.
+QStringList aboutTextLines();
+
+}  // namespace about

@@ -1,0 +1,211 @@
+#include "present/frmInfo.h"
+
+#include "compose/PictureBox.h"
+#include "compose/WindowLook.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
+#include "core/Platform.h"
+#include "present/AboutText.h"
+#include "present/ArtworkCheck.h"
+#include "raster/FrameSet.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString CreditLine = QStringLiteral("A picture program by the Bumblesnoot project");
+
+// Point sizes at the layout's 96 dots per inch.
+QFont arial(qreal pointSize) {
+  QFont font(QStringLiteral("Arial"));
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
+QLabel* makeImageArea(QWidget* parent, const char* name, const QRect& place) {
+  auto* area = new QLabel(parent);
+  area->setObjectName(QString::fromLatin1(name));
+  area->setGeometry(place);
+  return area;
+}
+
+}  // namespace
+
+frmInfo::State& frmInfo::state() {
+  static State s;
+  return s;
+}
+
+about::TextPen frmInfo::textPen() {
+  // The text is drawn into the box's own pixels, so its size is given in
+  // them: 12 points at the layout's 96 dots per inch, whatever the screen's.
+  QFont font = arial(12);
+  font.setPixelSize(16);
+  return {font, QColor(0, 255, 0)};
+}
+
+frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("frmInfo"));
+  setWindowTitle(QStringLiteral("Bumblesnoot Information"));
+  setModal(true);
+  setFixedSize(Layout::Client);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+
+  Image2 = makeImageArea(this, "Image2", Layout::Image2);
+  Image1 = makeImageArea(this, "Image1", Layout::Image1);
+
+  picAbout = new PictureBox(this);
+  picAbout->setObjectName(QStringLiteral("picAbout"));
+  picAbout->setGeometry(Layout::picAbout);
+  picAbout->setBackColor(Qt::black);
+  picAbout->setEnabled(false);  // takes no clicks
+
+  Label1_4 = new QLabel(CreditLine, this);
+  Label1_4->setObjectName(QStringLiteral("Label1_4"));
+  Label1_4->setGeometry(Layout::Label1_4);
+  Label1_4->setAlignment(Qt::AlignCenter);
+  Label1_4->setFont(arial(9.75));
+  QPalette white = Label1_4->palette();
+  white.setColor(QPalette::WindowText, Qt::white);
+  Label1_4->setPalette(white);
+
+  cmdAction0 = new QPushButton(QStringLiteral("&Ok"), this);
+  cmdAction0->setObjectName(QStringLiteral("cmdAction0"));
+  cmdAction0->setGeometry(Layout::cmdAction0);
+  cmdAction0->setDefault(true);
+  cmdAction0->setAutoDefault(true);
+  cmdAction0->setFont(compose::windowFont());
+  cmdAction0->setCursor(compose::partPointer());
+  connect(cmdAction0, &QPushButton::clicked, this, [this] { cmdAction_Click(0); });
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(AnimationMs);
+  connect(Timer1, &QTimer::timeout, this, &frmInfo::Timer1_Timer);
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(FirstScrollMs);
+  connect(Timer2, &QTimer::timeout, this, &frmInfo::Timer2_Timer);
+}
+
+frmInfo::~frmInfo() {
+  if (!unloaded_) Form_Unload();
+}
+
+void frmInfo::showModal(QWidget* owner) {
+  frmInfo box(owner);
+  box.Form_Load();
+  box.exec();
+}
+
+void frmInfo::Form_Load() {
+  State& s = state();
+  s.scroll.topLine = 0;
+  s.figureCell = 0;
+  subSetAboutText();
+  // A missing or foreign picture leaves its strip empty and the box opens
+  // with the rest; the splash screen has already told the user at start.
+  loadStrip(PictureClip1, FigureFile);
+  loadStrip(PictureClip2, HeadingFile);
+  Globals::subCenterForm(this);
+  // Every completion notice, the open's included, starts the tune again.
+  MMControl1 = platform().createMusicPlayer();
+  MMControl1->setDoneHandler([player = MMControl1.get()] { player->play(0); });
+  MMControl1->open(BSXModule::resolvePath(BSXModule::folders().data, QString::fromLatin1(TuneFile)));
+  Timer1->start();
+  Timer2->start(FirstScrollMs);
+  platform().processEvents();
+}
+
+void frmInfo::loadStrip(PictureStrip& strip, const char* fileName) {
+  const QString path = BSXModule::resolvePath(BSXModule::folders().data, QString::fromLatin1(fileName));
+  if (artworkIsOurs(path))
+    strip.load(path);
+  else
+    qWarning("bumblesnoot: %s is missing or not the program's own; the About box shows it empty", fileName);
+}
+
+void frmInfo::showCell(QLabel* area, const PictureStrip& strip, int cell) {
+  const QPixmap picture = QPixmap::fromImage(strip.cell(cell));
+  // The area takes the picture's size, its top-left corner fixed.
+  area->resize(picture.size());
+  area->setPixmap(picture);
+}
+
+void frmInfo::subSetAboutText() {
+  guard("frmInfo.subSetAboutText()", [&] {
+    const QStringList lines = about::aboutTextLines();
+    state().lineCount = static_cast<short>(lines.size());
+    aboutText.clear();
+    for (const QString& line : lines) aboutText.append(about::paddedLine(line));
+  });
+}
+
+void frmInfo::Timer1_Timer() {
+  // Each animation on its own, so that a strip without its picture stops only itself.
+  State& s = state();
+  stripTick("frmAbout.Timer1_Timer()", [&] {
+    if (s.figureCell > FigureCells - 1) s.figureCell = 0;
+    showCell(Image1, PictureClip1, s.figureCell);
+    ++s.figureCell;
+  });
+  stripTick("frmAbout.Timer1_Timer()", [&] {
+    if (s.headingCell > HeadingCells - 1) s.headingCell = 0;
+    showCell(Image2, PictureClip2, s.headingCell);
+    ++s.headingCell;
+  });
+}
+
+void frmInfo::Timer2_Timer() {
+  // A failure leaves the timer held: the text stops until the box is opened again.
+  stripTick("frmAbout.Timer2_Timer()", [&] {
+    Timer2->stop();
+    State& s = state();
+    about::drawScrollFrame(picAbout->image(), textPen(), aboutText, s.lineCount, s.scroll);
+    s.scroll = about::nextScrollPosition(s.scroll, s.lineCount);
+    Timer2->start(ScrollMs);
+    picAbout->refresh();
+    platform().processEvents();
+  });
+}
+
+void frmInfo::cmdAction_Click(int index) {
+  if (index != 0) return;
+  Timer1->stop();
+  Timer2->stop();
+  done(QDialog::Accepted);
+}
+
+void frmInfo::reject() { cmdAction_Click(0); }
+
+void frmInfo::done(int result) {
+  if (!unloaded_) Form_Unload();
+  QDialog::done(result);
+}
+
+void frmInfo::Form_Unload() {
+  unloaded_ = true;
+  Timer1->stop();
+  Timer2->stop();
+  if (MMControl1) MMControl1->close();
+  Image1->clear();
+  Image2->clear();
+  PictureClip1.clear();
+  PictureClip2.clear();
+}
+
+void frmInfo::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter painter(this);
+  const std::array<QColor, 3> colours{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+  for (size_t i = 0; i < colours.size(); ++i) paintBand(painter, Layout::Shape1[i], Layout::ShapeLineWidth, colours[i]);
+}
