@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "core/QtPlatform.h"
+#include "app/StartupTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,6 +189,7 @@ bool Main() {
 }
 
 int run(int argc, char** argv) {
+  startupTiming().markEntry();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Bumblesnoot"));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1);

@@ -11,3 +11,5 @@ void installFileCommands();
 void installLibraryManager();
 // Help > About: the About box.
 void installAboutCommand();
+// Demo mode: its start, its stop and its timer on the main window.
+void installDemoMode();

@@ -1,15 +1,19 @@
-// The program's first window: the main window, with the commands of the other
-// parts plugged into its hooks first.
+// The program's first window: the splash screen, with the commands of the
+// other parts plugged into the main window's hooks first; the splash screen
+// loads the main window and then shows it with the demo running.
 #include "app/BSXModule.h"
 #include "app/CommandHooks.h"
 
+#include "app/StartupTiming.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelections.h"
+#include "demo/DemoMode.h"
 #include "files/FileCommands.h"
 #include "libmgr/frmLibMgr.h"
 #include "paint/PaintCommands.h"
 #include "present/frmInfo.h"
+#include "present/frmSplash.h"
 
 void installPaintCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
@@ -36,6 +40,13 @@ void installAboutCommand() {
   mainWindowHooks().HELPABOUT_Click = [](frmBSXMain& form) { frmInfo::showModal(&form); };
 }
 
+void installDemoMode() {
+  MainWindowHooks& hooks = mainWindowHooks();
+  hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form); };
+  hooks.subStopDemo = [](frmBSXMain& form) { demo::subStopDemo(form); };
+  hooks.tmrDemoTimer_Timer = [](frmBSXMain& form) { demo::tmrDemoTimer_Timer(form); };
+}
+
 namespace BSXModule {
 
 void subShowFirstWindow() {
@@ -43,7 +54,17 @@ void subShowFirstWindow() {
   installFileCommands();
   installLibraryManager();
   installAboutCommand();
-  frmBSXMain::showMainWindow();
+  installDemoMode();
+  frmSplash::MainWindow next;
+  next.load = [] { frmBSXMain::loadMainWindow(); };
+  next.showWithDemo = [] {
+    startupTiming().markRequest();
+    frmBSXMain* form = frmBSXMain::showMainWindow();
+    startupTiming().watchFirstPaint(form, "main window after Start");
+    mainWindowHooks().subStartDemo(*form);
+  };
+  frmSplash* splash = frmSplash::showSplash(std::move(next));
+  startupTiming().watchFirstPaint(splash, "splash screen");
 }
 
 }  // namespace BSXModule

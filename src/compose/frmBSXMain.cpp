@@ -167,6 +167,8 @@ void frmBSXMain::resetPicture() {
 
 void frmBSXMain::recountItems() { groupTables_.InitItemCount(); }
 
+short frmBSXMain::itemCount(int group) const { return groupTables_.fncGetItemCount(group); }
+
 void frmBSXMain::startDemoTimer(int intervalMs) {
   tmrDemoTimer->setInterval(intervalMs);
   tmrDemoTimer->start();

@@ -66,6 +66,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void newPicture() override;
   void resetPicture() override;
   void recountItems() override;
+  short itemCount(int group) const override;
   void startDemoTimer(int intervalMs) override;
   void stopDemoTimer() override;
   GroupTables& groupTables() { return groupTables_; }

@@ -112,16 +112,47 @@ void FluidMusicPlayer::fail(const QString& path, const QString& reason) {
   synth_.reset();
 }
 
+FluidMusicPlayer::Loaded FluidMusicPlayer::loadSynth(const Options& options, const QString& soundfont) {
+  auto s = std::make_unique<Synth>();
+  s->settings.reset(new_fluid_settings());
+  if (!s->settings) return {nullptr, QStringLiteral("FluidSynth could not start")};
+  if (options.renderOnly) fluid_settings_setstr(s->settings.get(), "player.timing-source", "sample");
+  s->synth.reset(new_fluid_synth(s->settings.get()));
+  if (!s->synth) return {nullptr, QStringLiteral("FluidSynth could not start")};
+  if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
+    return {nullptr, QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont)};
+  double rate = 44100;
+  fluid_settings_getnum(s->settings.get(), "synth.sample-rate", &rate);
+  s->sampleRate = static_cast<int>(rate);
+
+  if (!options.renderOnly) {
+    for (const QString& name : options.audioDrivers) {
+      if (name == QLatin1String("alsa") && !alsaHasPlaybackDevice()) continue;
+      fluid_settings_setstr(s->settings.get(), "audio.driver", name.toLatin1().constData());
+      s->driver.reset(new_fluid_audio_driver(s->settings.get(), s->synth.get()));
+      if (s->driver) break;
+    }
+    if (!s->driver) return {nullptr, QStringLiteral("no audio device")};
+  }
+  takeFluidMessage();  // the drivers that were tried before one worked
+  return {std::move(s), QString()};
+}
+
 void FluidMusicPlayer::open(const QString& path) {
   close();
   path_ = path;
-  // The notice comes whatever the outcome, so a window's loop simply finds nothing to play.
-  noticeTimer_.start();
+  // The notice comes whatever the outcome, so a window's loop simply finds
+  // nothing to play: at once when the file or the soundfont is wrong, else
+  // once the synthesizer is ready.
+  auto refuse = [&](const QString& reason) {
+    fail(path, reason);
+    noticeTimer_.start();
+  };
 
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return fail(path, file.errorString());
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   tune_ = file.readAll();
-  if (const QString fault = midiFileFault(tune_); !fault.isEmpty()) return fail(path, fault);
+  if (const QString fault = midiFileFault(tune_); !fault.isEmpty()) return refuse(fault);
 
   QString soundfont = options_.soundfont;
   if (soundfont.isEmpty())
@@ -131,37 +162,35 @@ void FluidMusicPlayer::open(const QString& path) {
         break;
       }
   if (soundfont.isEmpty() || !QFileInfo::exists(soundfont))
-    return fail(path, QStringLiteral("no General MIDI soundfont in /usr/share/sounds/sf2"));
-
+    return refuse(QStringLiteral("no General MIDI soundfont in /usr/share/sounds/sf2"));
   if (!looksLikeSoundfont(soundfont))
-    return fail(path, QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
+    return refuse(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
 
-  auto s = std::make_unique<Synth>();
-  s->settings.reset(new_fluid_settings());
-  if (!s->settings) return fail(path, QStringLiteral("FluidSynth could not start"));
-  if (options_.renderOnly) fluid_settings_setstr(s->settings.get(), "player.timing-source", "sample");
-  s->synth.reset(new_fluid_synth(s->settings.get()));
-  if (!s->synth) return fail(path, QStringLiteral("FluidSynth could not start"));
-  if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
-    return fail(path, QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
-  double rate = 44100;
-  fluid_settings_getnum(s->settings.get(), "synth.sample-rate", &rate);
-  s->sampleRate = static_cast<int>(rate);
+  // Loading the soundfont and reaching the sound server take a good part of a
+  // second on a busy machine: off the user-interface thread, so the windows
+  // show meanwhile.
+  loading_ = std::async(std::launch::async, [options = options_, soundfont] { return loadSynth(options, soundfont); });
+  statusTimer_.setInterval(LoadPollMs);
+  statusTimer_.start();
+}
 
-  if (!options_.renderOnly) {
-    for (const QString& name : options_.audioDrivers) {
-      if (name == QLatin1String("alsa") && !alsaHasPlaybackDevice()) continue;
-      fluid_settings_setstr(s->settings.get(), "audio.driver", name.toLatin1().constData());
-      s->driver.reset(new_fluid_audio_driver(s->settings.get(), s->synth.get()));
-      if (s->driver) break;
-    }
-    if (!s->driver) return fail(path, QStringLiteral("no audio device"));
-  }
-  takeFluidMessage();  // the drivers that were tried before one worked
-  synth_ = std::move(s);
+void FluidMusicPlayer::finishLoading() {
+  Loaded loaded = loading_.get();
+  statusTimer_.stop();
+  statusTimer_.setInterval(options_.statusPollMs);
+  if (loaded.synth)
+    synth_ = std::move(loaded.synth);
+  else
+    fail(path_, loaded.failure);
+  if (pendingPlay_ >= 0) play(std::exchange(pendingPlay_, -1));
+  notifyDone();
 }
 
 void FluidMusicPlayer::play(qint64 position) {
+  if (loading_.valid()) {
+    pendingPlay_ = qMax<qint64>(position, 0);
+    return;
+  }
   if (!synth_) return;
   statusTimer_.stop();
   playing_ = false;
@@ -177,6 +206,10 @@ void FluidMusicPlayer::play(qint64 position) {
 }
 
 void FluidMusicPlayer::watchStatus() {
+  if (loading_.valid()) {
+    if (loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishLoading();
+    return;
+  }
   fluid_player_t* player = synth_ ? synth_->player.get() : nullptr;
   if (!player) {
     statusTimer_.stop();
@@ -200,6 +233,9 @@ void FluidMusicPlayer::watchStatus() {
 }
 
 void FluidMusicPlayer::close() {
+  if (loading_.valid()) loading_.wait();  // its synthesizer goes with it
+  loading_ = {};
+  pendingPlay_ = -1;
   noticeTimer_.stop();
   statusTimer_.stop();
   playing_ = false;

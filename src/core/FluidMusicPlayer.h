@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <span>
 
@@ -29,6 +30,8 @@ class FluidMusicPlayer : public MusicPlayer {
   FluidMusicPlayer(const FluidMusicPlayer&) = delete;
   FluidMusicPlayer& operator=(const FluidMusicPlayer&) = delete;
 
+  // Reads and checks the file at once; the synthesizer is made on a worker
+  // thread, and the notice comes when it is ready (or has failed).
   void open(const QString& path) override;
   void play(qint64 position) override;
   void close() override;
@@ -49,7 +52,14 @@ class FluidMusicPlayer : public MusicPlayer {
 
  private:
   struct Synth;
+  struct Loaded {
+    std::unique_ptr<Synth> synth;
+    QString failure;
+  };
+  static constexpr int LoadPollMs = 10;
 
+  static Loaded loadSynth(const Options& options, const QString& soundfont);
+  void finishLoading();
   void fail(const QString& path, const QString& reason);
   void watchStatus();
 
@@ -58,6 +68,8 @@ class FluidMusicPlayer : public MusicPlayer {
   QByteArray tune_;
   QString path_;
   bool playing_ = false;
-  QTimer noticeTimer_;  // the open's notice, after the call returns
-  QTimer statusTimer_;  // watches a play for the end of the tune
+  std::future<Loaded> loading_;  // the synthesizer being made after open()
+  qint64 pendingPlay_ = -1;      // a play() asked for while it is made
+  QTimer noticeTimer_;           // the open's notice, after the call returns
+  QTimer statusTimer_;           // watches a play for the end of the tune
 };

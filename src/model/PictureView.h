@@ -44,6 +44,8 @@ class PictureView {
   virtual void resetPicture() = 0;
   // Recounts each group's items after the library changed ("frmBSXMain.InitItemCount()").
   virtual void recountItems() = 0;
+  // Group 0-6's item count as last counted.
+  virtual short itemCount(int group) const = 0;
 
   // ---- demo mode ------------------------------------------------------------
   virtual void subStopDemo() = 0;

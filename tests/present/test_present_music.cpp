@@ -93,7 +93,7 @@ void TestPresentMusic::tuneSoundsForItsLengthAndRestarts() {
   Notices notices(player);
   player.open(file.fileName());
   QCOMPARE(notices.count, 0);  // never from inside the call
-  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 2000);
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   QVERIFY(player.canSound());
   const int rate = player.sampleRate();
   QVERIFY(rate >= 22050);
@@ -174,7 +174,7 @@ void TestPresentMusic::silentFailures() {
   const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
   player.open(path);
   // The open still completes, so a window's loop goes on; its play finds nothing to sound.
-  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 2000);
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   player.play(0);
   QTest::qWait(100);
   std::vector<qint16> buffer(256, 7);
@@ -205,7 +205,7 @@ void TestPresentMusic::closeCancelsTheNotice() {
     player.close();
   });
   player.open(dataFile("qxtune2.mid"));
-  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 2000);
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   QVERIFY(!player.canSound());
 }
 

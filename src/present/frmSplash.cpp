@@ -1,0 +1,194 @@
+#include "present/frmSplash.h"
+
+#include "compose/WindowLook.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
+#include "core/MusicPlayer.h"
+#include "core/Platform.h"
+#include "model/CompositionState.h"
+#include "present/ArtworkCheck.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+const QString frmSplash::MakerText = QStringLiteral("Bumblesnoot");
+const QString frmSplash::PresentsText = QStringLiteral("presents");
+const QString frmSplash::Credit1Text = QStringLiteral("Pictures and tunes: the Bumblesnoot team");
+const QString frmSplash::Credit2Text = QStringLiteral("Traditional tunes, arranged for children");
+const QString frmSplash::TitleTune = QStringLiteral("bsxdata/qxtune1.mid");
+
+namespace {
+
+const char* const ArtworkFiles[] = {"TOON0.BMP", "BUMBLE0.BMP", "SNOOT0.BMP"};
+
+QString artworkPath(const char* name) {
+  return BSXModule::resolvePath(BSXModule::folders().app, QStringLiteral("BSXDATA/") + QLatin1String(name));
+}
+
+QFont arial(qreal points, bool bold, bool italic) {
+  QFont font(QStringLiteral("Arial"));
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, QRect place, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(pal);
+  return label;
+}
+
+QLabel* imageArea(QWidget* parent, const char* name, QRect place) {
+  auto* area = new QLabel(parent);
+  area->setObjectName(QString::fromLatin1(name));
+  area->setGeometry(place);
+  return area;
+}
+
+// An image area takes the size of its picture, its top-left corner staying put.
+void putPicture(QLabel* area, const QImage& picture) {
+  area->setPixmap(QPixmap::fromImage(picture));
+  area->resize(picture.size());
+}
+
+}  // namespace
+
+frmSplash::frmSplash(MainWindow next, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), next_(std::move(next)) {
+  setObjectName(QStringLiteral("frmSplash"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(Layout::Client);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+  buildControls();
+}
+
+frmSplash::~frmSplash() = default;
+
+void frmSplash::buildControls() {
+  Label1[0] = whiteLabel(this, "Label1_0", MakerText, Layout::Maker, arial(18, true, true));
+  Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, arial(9.75, false, true));
+  Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, arial(9.75, false, false));
+  Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, arial(9.75, false, false));
+  Image2 = imageArea(this, "Image2", Layout::Title1);
+  Image1 = imageArea(this, "Image1", Layout::Figure);
+  Image3 = imageArea(this, "Image3", Layout::Title2);
+
+  cmdStart = new QPushButton(QStringLiteral("&Start"), this);
+  cmdStart->setObjectName(QStringLiteral("cmdStart"));
+  cmdStart->setGeometry(Layout::Start);
+  cmdStart->setFont(compose::windowFont());
+  connect(cmdStart, &QPushButton::clicked, this, &frmSplash::cmdStart_Click);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(TimerMs);
+  connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+}
+
+frmSplash* frmSplash::showSplash(MainWindow next) {
+  auto form = std::make_unique<frmSplash>(std::move(next));
+  form->Form_Load();
+  frmSplash* shown = form.release();
+  shown->show();
+  return shown;
+}
+
+void frmSplash::checkArtwork(const QString& path) {
+  if (!QFileInfo(path).isFile())
+    raiseError(err::FileNotFound, QStringLiteral("The data file %1 is missing.").arg(QDir::toNativeSeparators(path)));
+  if (!artworkIsOurs(path))
+    raiseError(err::InvalidPicture, QStringLiteral("The data file %1 is not the one Bumblesnoot was installed with.")
+                                        .arg(QDir::toNativeSeparators(path)));
+}
+
+void frmSplash::Form_Load() {
+  figureCell_ = 0;
+  titleCell_ = 0;
+  mainLoaded_ = 0;
+  // Without its own artwork the program does not go on: start-up reports
+  // which file it is and the program ends.
+  for (const char* name : ArtworkFiles) checkArtwork(artworkPath(name));
+  PictureClip1.load(artworkPath("TOON0.BMP"));
+  PictureClip2.load(artworkPath("BUMBLE0.BMP"));
+  PictureClip3.load(artworkPath("SNOOT0.BMP"));
+  cmdStart->setCursor(compose::partPointer());
+  Globals::subCenterForm(this);
+
+  MMControl1 = platform().createMusicPlayer();
+  MMControl1->setDoneHandler([this] { MMControl1_Done(); });
+  MMControl1->open(BSXModule::resolvePath(BSXModule::folders().app, TitleTune));
+  platform().processEvents();
+
+  composition().startupDemo = -1;
+  mainLoaded_ = 1;
+  if (next_.load) next_.load();
+  Timer1->start();
+}
+
+void frmSplash::MMControl1_Done() {
+  // Whatever the command's outcome: the tune starts and starts again at its end.
+  if (MMControl1) MMControl1->play(0);
+}
+
+void frmSplash::Timer1_Timer() {
+  stripTick("frmSplash.Timer1_Timer()", [&] {
+    if (figureCell_ > FigureCells - 1) figureCell_ = 0;
+    putPicture(Image1, PictureClip1.cell(figureCell_));
+    ++figureCell_;
+    if (titleCell_ > TitleCells - 1) titleCell_ = 0;
+    putPicture(Image2, PictureClip2.cell(titleCell_));
+    putPicture(Image3, PictureClip3.cell(titleCell_));
+    ++titleCell_;
+  });
+}
+
+void frmSplash::cmdStart_Click() {
+  Timer1->stop();
+  close();
+}
+
+void frmSplash::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  if (MMControl1) MMControl1->close();
+  MMControl1.reset();
+  for (QLabel* area : {Image1, Image2, Image3}) area->clear();
+  PictureClip1.clear();
+  PictureClip2.clear();
+  PictureClip3.clear();
+  if (mainLoaded_ > 0 && next_.showWithDemo) next_.showWithDemo();
+}
+
+void frmSplash::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // The red frame as filled strips inside its rectangle, sharp at every scale.
+  const QRect r = Layout::Frame;
+  const int w = Layout::FrameWidth;
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::red);
+  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), Qt::red);
+  painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), Qt::red);
+  painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), Qt::red);
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
