@@ -1,6 +1,7 @@
 #include "libmgr/DeleteItem.h"
 
 #include "library/EngineCheck.h"
+#include "raster/Cp1252.h"
 #include "raster/ItemKey.h"
 
 namespace libmgr {
@@ -8,22 +9,33 @@ namespace libmgr {
 std::optional<Renumbering> deleteItem(xb::Table* table, int group, int item) {
   library::requireTable(table);
   xb::Field* itemNbr = library::field(table, "ITEM_NBR");
+  xb::Tag* groupKey = library::tag(table, "GROUP_KEY");
   library::selectTag(table, "GD_KEY");
   if (library::check(table, xb::d4seek(table, library::itemKey(group, item))) != xb::r4success) return std::nullopt;
 
+  // The mark and the renumbering reach the disk together in the packed copy,
+  // or not at all: no instant shows the group with a gap in its numbers.
   Renumbering done{group, item, {}};
   library::check(table, xb::d4delete(table));
-  library::check(table, xb::d4pack(table));
-  library::selectTag(table, "GROUP_KEY");
-  int next = 0;
-  for (int rc = library::check(table, xb::d4seekDouble(table, group)); rc == xb::r4success;
-       rc = library::check(table, xb::d4seekNextDouble(table, group))) {
-    done.numbers.emplace(xb::f4int(itemNbr), next);
-    xb::f4assignLong(itemNbr, next++);
+  const int rc = xb::d4packWith(table, [&](xb::Table* copy) {
+    done.numbers.clear();
+    xb::d4tagSelect(copy, groupKey);
+    int next = 0;
+    for (int found = library::check(copy, xb::d4seekDouble(copy, group)); found == xb::r4success;
+         found = library::check(copy, xb::d4seekNextDouble(copy, group))) {
+      done.numbers.emplace(xb::f4int(itemNbr), next);
+      xb::f4assignLong(itemNbr, next++);
+    }
+    return xb::r4success;
+  });
+  if (rc < 0) {
+    // Only the index failed: the new table stands, and its index is written
+    // at the next flush or rebuilt at the next open.
+    xb::Engine* engine = xb::d4engine(table);
+    if (xb::code4errorCode(engine) != xb::e4index) library::raiseEngineError(engine);
+    done.indexError = {xb::e4index, cp1252::toUnicode(xb::code4errorText(engine))};
+    xb::code4errorReset(engine);
   }
-  if (next == 0) return done;
-  library::check(table, xb::d4flush(table));
-  library::check(table, xb::d4reindex(table));
   return done;
 }
 

@@ -7,8 +7,11 @@
 #include "library/xbase/xbase.h"
 #include "model/CompositionState.h"
 
+#include <QString>
+
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace libmgr {
 
@@ -18,6 +21,8 @@ struct Renumbering {
   int group = 0;
   int deleted = 0;
   std::map<int, int> numbers;  // former ITEM_NBR -> new ITEM_NBR
+  // Set when the delete stands but its index could not be written.
+  std::optional<std::pair<int, QString>> indexError;
 };
 
 // Deletes item (group, item) of GROUPDTL. nullopt when the table has no such

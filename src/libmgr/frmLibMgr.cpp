@@ -385,6 +385,7 @@ void frmLibMgr::subDeleteItem() {
     libmgr::followRenumbering(current, *done);
     // After the renumbering, so a deleted item 0 hands the button to the new item 0.
     if (wasCurrent) Globals::subSetButtonPic(group);
+    if (done->indexError) raiseError(done->indexError->first, done->indexError->second);
   });
 }
 

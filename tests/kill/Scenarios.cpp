@@ -3,10 +3,12 @@
 namespace killtest {
 
 std::unique_ptr<Scenario> makeXbaseScenario();
+std::unique_ptr<Scenario> makeLibMgrScenario();
 
 std::vector<std::unique_ptr<Scenario>> scenarios() {
   std::vector<std::unique_ptr<Scenario>> all;
   all.push_back(makeXbaseScenario());
+  all.push_back(makeLibMgrScenario());
   return all;
 }
 

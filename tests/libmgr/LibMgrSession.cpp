@@ -6,7 +6,7 @@
 #include "library/EngineCheck.h"
 #include "library/LibrarySchema.h"
 #include "library/LibraryTables.h"
-#include "raster/ItemKey.h"
+#include "xbase/LibraryCheck.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ QList<ItemRecord> walk(xb::Table* table) {
 std::optional<OwnedEngine> openDisk(const QString& libraryFolder, xb::Table*& table) {
   OwnedEngine engine(xb::d4init());
   if (!engine) return std::nullopt;
-  table = xb::d4open(engine.get(), (libraryFolder + QString::fromLatin1(schema::GroupDtlFile)).toStdString());
+  table = check::openAsProgram(engine.get(), (libraryFolder + QString::fromLatin1(schema::GroupDtlFile)).toStdString());
   if (!table) return std::nullopt;
   return engine;
 }
@@ -98,24 +98,14 @@ QList<ItemRecord> expectedRecords(const FixtureOptions& options, int group, int 
 }
 
 QString checkDenseAndIndexed(const QString& libraryFolder) {
-  xb::Table* table = nullptr;
-  const auto engine = openDisk(libraryFolder, table);
-  if (!engine) return QStringLiteral("GROUPDTL does not open");
-  const QList<ItemRecord> records = walk(table);
-  if (records.size() != xb::d4recCount(table)) return QStringLiteral("GROUP_KEY does not list every record");
-  QList<int> next(schema::GroupCount, 0);
-  for (const ItemRecord& r : records) {
-    if (r.group < 0 || r.group >= schema::GroupCount) return QStringLiteral("group %1 out of range").arg(r.group);
-    if (r.item != next[r.group]++) return QStringLiteral("group %1 is not dense at item %2").arg(r.group).arg(r.item);
-  }
-  xb::Field* image = xb::d4field(table, "IMAGE_NAME");
-  xb::d4tagSelect(table, xb::d4tag(table, "GD_KEY"));
-  for (const ItemRecord& r : records) {
-    if (xb::d4seek(table, library::itemKey(r.group, r.item)) != xb::r4success ||
-        QString::fromLatin1(xb::f4str(image)).trimmed() != r.imageName)
-      return QStringLiteral("GD_KEY does not find group %1 item %2").arg(r.group).arg(r.item);
-  }
-  return {};
+  const OwnedEngine engine(xb::d4init());
+  xb::Table* table =
+      check::openAsProgram(engine.get(), (libraryFolder + QString::fromLatin1(schema::GroupDtlFile)).toStdString());
+  if (!table) return QStringLiteral("GROUPDTL does not open");
+  const check::Items items = check::readItems(table);
+  std::string wrong = check::gapInGroups(items);
+  if (wrong.empty()) wrong = check::tagsDisagree(table, items);
+  return QString::fromStdString(wrong);
 }
 
 }  // namespace libmgrtest
