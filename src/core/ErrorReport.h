@@ -30,6 +30,7 @@ inline constexpr int Reported = 9999;
 inline constexpr int InvalidCall = 5;  // a bad argument, e.g. a group outside 0-6
 inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptRange = 9;
+inline constexpr int TypeMismatch = 13;
 inline constexpr int BadFileName = 52;
 inline constexpr int FileIo = 57;
 inline constexpr int InvalidPicture = 481;

@@ -1,0 +1,54 @@
+#include "libmgr/ItemDrag.h"
+
+#include "compose/AndOverlay.h"
+
+#include <cstring>
+
+namespace itemdrag {
+
+bool pressStartsDrag(QPoint imagePosition, QSize imageSize, QPoint press) {
+  const int x0 = imagePosition.x(), y0 = imagePosition.y();
+  return x0 < press.x() && press.x() < x0 + imageSize.width() && y0 < press.y() &&
+         press.y() < y0 + imageSize.height();
+}
+
+QPoint dragPosition(QPoint imagePosition, QPoint origin, QPoint pointer) { return imagePosition + (pointer - origin); }
+
+void copyRect(QImage& target, QPoint destination, const QImage& source, QRect sourceRect) {
+  if (target.isNull() || source.isNull()) return;
+  Q_ASSERT(target.format() == QImage::Format_RGB32 && source.format() == QImage::Format_RGB32);
+  QRect s = sourceRect.intersected(source.rect());
+  if (s.isEmpty()) return;
+  QPoint d = destination + (s.topLeft() - sourceRect.topLeft());
+  const QRect onTarget = QRect(d, s.size()).intersected(target.rect());
+  if (onTarget.isEmpty()) return;
+  s = QRect(s.topLeft() + (onTarget.topLeft() - d), onTarget.size());
+  d = onTarget.topLeft();
+  const auto bytes = static_cast<size_t>(s.width()) * sizeof(quint32);
+  for (int row = 0; row < s.height(); ++row) {
+    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(s.top() + row)) + s.left();
+    auto* out = reinterpret_cast<quint32*>(target.scanLine(d.y() + row)) + d.x();
+    std::memcpy(out, in, bytes);
+  }
+}
+
+void takePatch(QImage& patch, const QImage& layer, QPoint position) {
+  copyRect(patch, QPoint(0, 0), layer, QRect(position, patch.size()));
+}
+
+void restorePatch(QImage& layer, const QImage& patch, QPoint position) {
+  copyRect(layer, position, patch, patch.rect());
+}
+
+std::array<QRect, 2> changedRects(QPoint from, QPoint to, QSize imageSize, QRect layer) {
+  return {QRect(from, imageSize).intersected(layer), QRect(to, imageSize).intersected(layer)};
+}
+
+std::array<QRect, 2> dragStep(QImage& layer, QImage& patch, const QImage& image, QPoint from, QPoint to) {
+  restorePatch(layer, patch, from);
+  takePatch(patch, layer, to);
+  raster::andOverlay(layer, image, to);
+  return changedRects(from, to, image.size(), layer.rect());
+}
+
+}  // namespace itemdrag

@@ -1,0 +1,395 @@
+#include "libmgr/frmSelectImage.h"
+
+#include "app/BSXModule.h"
+#include "app/ErrorReport.h"
+#include "app/Globals.h"
+#include "compose/AndOverlay.h"
+#include "compose/LibraryFile.h"
+#include "compose/PictureBox.h"
+#include "app/Platform.h"
+#include "libmgr/ItemDrag.h"
+#include "libmgr/ItemImage.h"
+#include "libmgr/ItemNames.h"
+#include "libmgr/ItemScaling.h"
+#include "library/EngineCheck.h"
+#include "present/ArtworkCheck.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <functional>
+
+const QString frmSelectImage::LoadPrompt = QStringLiteral("Click On [LOAD] To Select An Image To Be Loaded");
+const QString frmSelectImage::DragPrompt =
+    QStringLiteral("Drag The Image To The Position Where You Want It To Be Placed");
+const QString frmSelectImage::SavePrompt =
+    QStringLiteral("Change [Image Name] Or Click [SAVE] Button To Save Image");
+
+// The template box reports releases with their position too.
+class frmSelectImage::TemplateBox : public PictureBox {
+ public:
+  using PictureBox::PictureBox;
+  std::function<void(QPoint)> released;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint() - clientRect().topLeft();
+    PictureBox::mouseReleaseEvent(event);
+    if (released) released(at);
+  }
+};
+
+namespace {
+
+QCursor programPointer() {
+  const QString data = BSXModule::folders().data;
+  if (!data.isEmpty()) {
+    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
+    if (QFileInfo(path).isFile()) {
+      const QImage image(path);
+      if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+    }
+  }
+  return QCursor(Qt::PointingHandCursor);
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect place) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(place);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(pal);
+  return label;
+}
+
+// A bordered value box in the window-background colour; text from the tables shows as it is.
+QLabel* valueBox(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(place);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label->setLineWidth(1);
+  label->setAutoFillBackground(true);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(pal);
+  return label;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect place, const QCursor& pointer) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setGeometry(place);
+  // Enter in the name field must not press a button.
+  b->setAutoDefault(false);
+  b->setCursor(pointer);
+  return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRect place, const QCursor& pointer) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(QLatin1String(name));
+  box->setGeometry(place);
+  box->setCursor(pointer);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  box->setPalette(pal);
+  return box;
+}
+
+}  // namespace
+
+frmSelectImage::frmSelectImage(ItemEditorHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+  setObjectName(QStringLiteral("frmSelectImage"));
+  // A fixed single border without a maximise button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(QStringLiteral("Library Manager - Add/Change Images"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  buildControls();
+  connectEvents();
+}
+
+frmSelectImage::~frmSelectImage() = default;
+
+void frmSelectImage::buildControls() {
+  const QCursor pointer = programPointer();
+  auto* box = new TemplateBox(this);
+  box->setObjectName(QStringLiteral("picTemplate"));
+  box->setAutoSize(true);
+  box->setGeometry(Layout::Template);
+  box->setCursor(Qt::SizeAllCursor);
+  box->released = [this](QPoint at) { picTemplate_MouseUp(at); };
+  picTemplate = box;
+
+  picOption = new PictureBox(picTemplate);
+  picOption->setObjectName(QStringLiteral("picOption"));
+  picOption->setAutoSize(true);
+  picOption->hide();
+  picSave = new PictureBox(picTemplate);
+  picSave->setObjectName(QStringLiteral("picSave"));
+  picSave->hide();
+
+  lblImageName = caption(this, "lblImageName", QStringLiteral("Image Name"), Layout::LblImageName);
+  fldImageName = new QLineEdit(this);
+  fldImageName->setObjectName(QStringLiteral("fldImageName"));
+  fldImageName->setGeometry(Layout::ImageName);
+  lblItemNbr = caption(this, "lblItemNbr", QStringLiteral("Item Number"), Layout::LblItemNbr);
+  fldItemNbr = valueBox(this, "fldItemNbr", Layout::ItemNbr, Qt::AlignHCenter);
+  lblGroupName = caption(this, "lblGroupName", QStringLiteral("Group Name"), Layout::LblGroupName);
+  fldGroupName = valueBox(this, "fldGroupName", Layout::GroupName, Qt::AlignHCenter);
+  lblImageFile = caption(this, "lblImageFile", QStringLiteral("Image File"), Layout::LblImageFile);
+  fldImageFile = valueBox(this, "fldImageFile", Layout::ImageFile, Qt::AlignLeft);
+  Label1 = caption(this, "Label1", QStringLiteral("Sample"), Layout::LblSample);
+  Label1->setAlignment(Qt::AlignCenter);
+
+  picScaled = new PictureBox(this);
+  picScaled->setObjectName(QStringLiteral("picScaled"));
+  picScaled->setBorder(PictureBox::Border::Sunken3D);
+  picScaled->setGeometry(Layout::Scaled);
+  picScaled->setEnabled(false);
+
+  chkSqueeze = checkBox(this, "chkSqueeze", QStringLiteral("Squeeze"), Layout::Squeeze, pointer);
+  chkEnhance = checkBox(this, "chkEnhance", QStringLiteral("Enhance"), Layout::Enhance, pointer);
+  btnLoad = button(this, "btnLoad", QStringLiteral("&Load"), Layout::Load, pointer);
+  btnSave = button(this, "btnSave", QStringLiteral("&Save"), Layout::Save, pointer);
+  btnSave->setEnabled(false);
+  btnExit = button(this, "btnExit", QStringLiteral("E&xit"), Layout::Exit, pointer);
+  fldMessage = valueBox(this, "fldMessage", Layout::Message, Qt::AlignHCenter);
+}
+
+void frmSelectImage::connectEvents() {
+  connect(picTemplate, &PictureBox::mousePressed, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { picTemplate_MouseDown(at); });
+  connect(picTemplate, &PictureBox::mouseMoved, this,
+          [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint at) { picTemplate_MouseMove(at); });
+  connect(chkSqueeze, &QCheckBox::toggled, this, &frmSelectImage::chkSqueeze_Click);
+  connect(chkEnhance, &QCheckBox::toggled, this, &frmSelectImage::chkEnhance_Click);
+  connect(btnLoad, &QPushButton::clicked, this, &frmSelectImage::btnLoad_Click);
+  connect(btnSave, &QPushButton::clicked, this, &frmSelectImage::btnSave_Click);
+  connect(btnExit, &QPushButton::clicked, this, &frmSelectImage::btnExit_Click);
+}
+
+void frmSelectImage::showModal(ItemEditorHost& host, QWidget* parent) {
+  QPointer<frmSelectImage> window = load(host, parent);
+  if (window) window->exec();
+}
+
+QPointer<frmSelectImage> frmSelectImage::load(ItemEditorHost& host, QWidget* parent) {
+  auto* window = new frmSelectImage(host, parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->Form_Load();
+  if (window->unloaded_) {
+    delete window;
+    return nullptr;
+  }
+  return window;
+}
+
+// ---- load and unload -------------------------------------------------------------
+
+void frmSelectImage::Form_Load() {
+  guard("frmSelectImage.Form_Load()", [&] {
+    subInitSelectImageForm();
+    subSetSelectFrames();
+    subLoadDesignTimeTemplate();
+    dragging_ = false;
+    if (xb::Table* table = BSXModule::groupDtl())
+      if (xb::Field* description = xb::d4field(table, "IMAGE_DESC")) fldImageName->setMaxLength(xb::f4len(description));
+    if (host_.editorMode() == ItemEditorHost::Add)
+      subAddInit();
+    else if (host_.editorMode() == ItemEditorHost::Change)
+      subChangeInit();
+  });
+}
+
+void frmSelectImage::subInitSelectImageForm() {
+  guard("frmSelectImage.subInitSelectImageForm()", [&] {
+    setFixedSize(Layout::Client);
+    Globals::subCenterForm(this);
+  });
+}
+
+void frmSelectImage::subSetSelectFrames() {
+  guard("frmSelectImage.subSetSelectFrames()", [&] {
+    const std::array<QWidget*, FrameSetCount> panels{picTemplate,  fldImageName, fldItemNbr, fldGroupName,
+                                                     fldImageFile, picScaled,    fldMessage};
+    for (size_t i = 0; i < panels.size(); ++i)
+      frameSets_[i] = FrameSet::around(panels[i]->geometry(), FrameStep, FrameBorderGrowth);
+    update();
+  });
+}
+
+void frmSelectImage::subLoadDesignTimeTemplate() {
+  guard("frmSelectImage.subLoadDesignTimeTemplate()", [&] {
+    xb::Table* table = library::requireTable(BSXModule::ctlFile());
+    if (xb::d4recCount(table) < 1) return;
+    library::check(table, xb::d4top(table));
+    const QString name = library::trimmedStr(library::field(table, "DT_IMAGE"));
+    if (name.isEmpty()) return;
+    picTemplate->setPicture(compose::loadLibraryBitmap(BSXModule::folders().images, name));
+  });
+}
+
+void frmSelectImage::Form_Unload() {
+  guard("frmSelectImage.Form_Unload()", [&] {
+    unloaded_ = true;
+    xb::Table* table = library::requireTable(BSXModule::groupDtl());
+    library::check(table, xb::d4reindex(table));
+  });
+}
+
+void frmSelectImage::done(int result) {
+  // Every way out (Exit, the close box, a change-mode save) unloads once.
+  if (!unloaded_) Form_Unload();
+  QDialog::done(result);
+}
+
+void frmSelectImage::closeWindow() {
+  if (isVisible())
+    done(QDialog::Accepted);
+  else if (!unloaded_)
+    Form_Unload();
+}
+
+void frmSelectImage::btnExit_Click() {
+  guard("frmSelectImage.btnExit_Click()", [&] { closeWindow(); });
+}
+
+void frmSelectImage::keyPressEvent(QKeyEvent* event) {
+  // Escape is no way out: it would throw away a placement without a word.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmSelectImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  paintFrameSets(painter, frameSets_);
+}
+
+// ---- loading and showing the image --------------------------------------------------
+
+void frmSelectImage::btnLoad_Click() {
+  guard("frmSelectImage.btnLoad_Click()", [&] {
+    Platform::FileDialog dialog;
+    dialog.caption = QStringLiteral("Load Bitmap File");
+    dialog.directory = BSXModule::folders().images;
+    dialog.filter = itemnames::dialogFilter(itemnames::loadFilter(host_.groupText()));
+    dialog.mustExist = true;
+    const std::optional<QString> chosen = platform().openFileName(this, dialog);
+    if (!chosen) return;
+    // Read whole before anything changes: a file that is no picture leaves the editor as it was.
+    const itemimage::LoadedImage loaded = itemimage::loadItemImage(*chosen);
+
+    imageLoaded_ = true;
+    btnSave->setEnabled(true);
+    fldImageName->setEnabled(true);
+    const QString fileName = Globals::fncGetFileName(*chosen);
+    fldImageFile->setText(loaded.converted ? itemimage::bitmapName(fileName) : fileName);
+    fldImageName->setText(itemnames::proposedName(fileName, fldItemNbr->text()));
+    imagePosition_ = drawnPosition_ = QPoint(0, 0);
+    source_ = {*chosen, loaded.bytes};
+    picOption->setPicture(loaded.image);
+    picOption_Change();
+    fldMessage->setText(DragPrompt);
+    subScaleImage();
+  });
+}
+
+void frmSelectImage::picOption_Change() {
+  guard("frmSelectImage.picOption_Change()", [&] {
+    picTemplate->cls();
+    picScaled->cls();
+    const QImage& image = picOption->picture();
+    picSave->resize(image.size());
+    picSave->cls();
+    itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
+    raster::andOverlay(picTemplate->image(), image, drawnPosition_);
+    picTemplate->refresh();
+  });
+}
+
+void frmSelectImage::moveImageTo(QPoint position) {
+  const QImage& image = picOption->picture();
+  const auto changed = itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
+  drawnPosition_ = position;
+  const QPoint offset = picTemplate->clientRect().topLeft();
+  for (const QRect& rect : changed)
+    if (!rect.isEmpty()) picTemplate->update(rect.translated(offset));
+}
+
+void frmSelectImage::picTemplate_MouseDown(QPoint position) {
+  guard("frmSelectImage.picTemplate_MouseDown()", [&] {
+    if (!imageLoaded_) return;
+    if (!itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
+    dragging_ = true;
+    dragOrigin_ = position;
+    fldMessage->setText(DragPrompt);
+  });
+}
+
+void frmSelectImage::picTemplate_MouseMove(QPoint position) {
+  guard("frmSelectImage.picTemplate_MouseMove()", [&] {
+    if (!dragging_) return;
+    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+  });
+}
+
+void frmSelectImage::picTemplate_MouseUp(QPoint position) {
+  guard("frmSelectImage.picTemplate_MouseUp()", [&] {
+    if (!dragging_) return;
+    dragging_ = false;
+    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+    imagePosition_ = drawnPosition_;
+    fldMessage->setText(SavePrompt);
+  });
+}
+
+// ---- the sample ---------------------------------------------------------------------------
+
+void frmSelectImage::subScaleImage() {
+  guard("frmSelectImage.subScaleImage()", [&] {
+    picScaled->setPicture(QImage());
+    picScaled->cls();
+    picScaled->refresh();
+    const scaling::ScaledItem scaled =
+        scaling::scaleItem(picOption->picture(), chkSqueeze->isChecked(), chkEnhance->isChecked());
+    picScaled->image() = scaled.sample;
+    picScaled->refresh();
+  });
+}
+
+void frmSelectImage::chkSqueeze_Click() {
+  guard("frmSelectImage.chkSqueeze_Click()", [&] {
+    if (imageLoaded_) subScaleImage();
+  });
+}
+
+void frmSelectImage::chkEnhance_Click() {
+  guard("frmSelectImage.chkEnhance_Click()", [&] {
+    if (imageLoaded_) subScaleImage();
+  });
+}
