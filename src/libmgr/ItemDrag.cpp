@@ -8,8 +8,7 @@ namespace itemdrag {
 
 bool pressStartsDrag(QPoint imagePosition, QSize imageSize, QPoint press) {
   const int x0 = imagePosition.x(), y0 = imagePosition.y();
-  return x0 < press.x() && press.x() < x0 + imageSize.width() && y0 < press.y() &&
-         press.y() < y0 + imageSize.height();
+  return x0 < press.x() && press.x() < x0 + imageSize.width() && y0 < press.y() && press.y() < y0 + imageSize.height();
 }
 
 QPoint dragPosition(QPoint imagePosition, QPoint origin, QPoint pointer) { return imagePosition + (pointer - origin); }

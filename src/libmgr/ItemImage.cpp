@@ -62,10 +62,11 @@ LoadedImage loadItemImage(const QString& path) {
   if (!info.isFile()) invalidPicture();
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.format();
   const QImage picture = reader.read();
   if (picture.isNull()) invalidPicture();
   LoadedImage loaded;
-  if (isTwoColourBitmap(reader.format(), picture)) {
+  if (isTwoColourBitmap(format, picture)) {
     loaded.image = raster::toRgb32(picture);
     return loaded;
   }

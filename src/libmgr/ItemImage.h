@@ -11,9 +11,9 @@
 namespace itemimage {
 
 struct LoadedImage {
-  QImage image;        // as shown and drawn: Format_RGB32, black and white only when converted
+  QImage image;            // as shown and drawn: Format_RGB32, black and white only when converted
   bool converted = false;  // not a two-colour bitmap: the item image is bytes, not the file
-  QByteArray bytes;    // the converted image as a 1-bit bitmap file (empty unless converted)
+  QByteArray bytes;        // the converted image as a 1-bit bitmap file (empty unless converted)
 };
 
 // Reads the picture in path. Throws BsxError 481 "Invalid picture" when it is

@@ -75,8 +75,7 @@ QString numberedName(const QString& name, int n, int width) {
   return (stem + digits + rest).left(width);
 }
 
-ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames& taken, int imageWidth,
-                      int picWidth) {
+ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames& taken, int imageWidth, int picWidth) {
   const QString image = fitName(wanted, imageWidth);
   auto imageFree = [&](const QString& name, bool numbered) {
     if (!writesImage) return true;

@@ -59,7 +59,6 @@ struct ItemNames {
 // the save writes the image file (a bitmap from outside the IMAGES folder or
 // a converted picture), so its name must be free too; otherwise the item
 // uses the chosen file in IMAGES as it is, and only the picture's name moves.
-ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames& taken, int imageWidth,
-                      int picWidth);
+ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames& taken, int imageWidth, int picWidth);
 
 }  // namespace itemnames

@@ -28,8 +28,8 @@ struct ItemRecord {
 
 // Where the item image comes from.
 struct ImageSource {
-  QString chosenPath;     // the file chosen with Load, or the item's own file in IMAGES
-  QByteArray converted;   // when not empty: the image is written from these bytes
+  QString chosenPath;    // the file chosen with Load, or the item's own file in IMAGES
+  QByteArray converted;  // when not empty: the image is written from these bytes
 };
 
 // True when path is a file in folder itself (the same folder on disk).

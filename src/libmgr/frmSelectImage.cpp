@@ -3,10 +3,10 @@
 #include "app/BSXModule.h"
 #include "app/ErrorReport.h"
 #include "app/Globals.h"
+#include "app/Platform.h"
 #include "compose/AndOverlay.h"
 #include "compose/LibraryFile.h"
 #include "compose/PictureBox.h"
-#include "app/Platform.h"
 #include "libmgr/ItemDrag.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
@@ -28,8 +28,7 @@
 const QString frmSelectImage::LoadPrompt = QStringLiteral("Click On [LOAD] To Select An Image To Be Loaded");
 const QString frmSelectImage::DragPrompt =
     QStringLiteral("Drag The Image To The Position Where You Want It To Be Placed");
-const QString frmSelectImage::SavePrompt =
-    QStringLiteral("Change [Image Name] Or Click [SAVE] Button To Save Image");
+const QString frmSelectImage::SavePrompt = QStringLiteral("Change [Image Name] Or Click [SAVE] Button To Save Image");
 
 // The template box reports releases with their position too.
 class frmSelectImage::TemplateBox : public PictureBox {

@@ -81,8 +81,8 @@ void frmSelectImage::btnSave_Click() {
 
 itemstore::ItemRecord frmSelectImage::record(int group, int item, const itemnames::ItemNames& names) const {
   const QSize size = picOption->picture().size();
-  return {group,         item,      imagePosition_.x(), imagePosition_.y(), size.width(), size.height(),
-          names.image,   names.pic, fldImageName->text()};
+  return {group,         item,        imagePosition_.x(), imagePosition_.y(),  size.width(),
+          size.height(), names.image, names.pic,          fldImageName->text()};
 }
 
 void frmSelectImage::subAddImage() {
