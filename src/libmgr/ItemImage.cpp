@@ -1,7 +1,7 @@
 #include "libmgr/ItemImage.h"
 
-#include "app/ErrorReport.h"
-#include "compose/AndOverlay.h"
+#include "core/ErrorReport.h"
+#include "raster/AndOverlay.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "libmgr/ItemNames.h"
 
-#include "compose/ComposeGlobals.h"
-#include "library/Cp1252.h"
+#include "model/ComposeGlobals.h"
+#include "raster/Cp1252.h"
 
 namespace itemnames {
 

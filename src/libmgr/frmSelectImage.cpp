@@ -1,18 +1,19 @@
 #include "libmgr/frmSelectImage.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Globals.h"
-#include "app/Platform.h"
-#include "compose/AndOverlay.h"
-#include "compose/LibraryFile.h"
 #include "compose/PictureBox.h"
-#include "libmgr/ItemDrag.h"
+#include "compose/WindowLook.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Globals.h"
+#include "core/Platform.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
-#include "libmgr/ItemScaling.h"
 #include "library/EngineCheck.h"
-#include "present/ArtworkCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "raster/AndOverlay.h"
+#include "raster/ItemDrag.h"
+#include "raster/ItemScaling.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -45,18 +46,6 @@ class frmSelectImage::TemplateBox : public PictureBox {
 };
 
 namespace {
-
-QCursor programPointer() {
-  const QString data = BSXModule::folders().data;
-  if (!data.isEmpty()) {
-    const QString path = BSXModule::resolvePath(data, QStringLiteral("POINTER.PNG"));
-    if (QFileInfo(path).isFile()) {
-      const QImage image(path);
-      if (!image.isNull()) return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
-    }
-  }
-  return QCursor(Qt::PointingHandCursor);
-}
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* label = new QLabel(text, parent);
@@ -114,11 +103,7 @@ frmSelectImage::frmSelectImage(ItemEditorHost& host, QWidget* parent) : QDialog(
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Library Manager - Add/Change Images"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(compose::windowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
@@ -130,7 +115,7 @@ frmSelectImage::frmSelectImage(ItemEditorHost& host, QWidget* parent) : QDialog(
 frmSelectImage::~frmSelectImage() = default;
 
 void frmSelectImage::buildControls() {
-  const QCursor pointer = programPointer();
+  const QCursor pointer = compose::partPointer();
   auto* box = new TemplateBox(this);
   box->setObjectName(QStringLiteral("picTemplate"));
   box->setAutoSize(true);

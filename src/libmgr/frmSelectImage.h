@@ -5,9 +5,9 @@
 // procedures below are what the controls call, and tests call them too.
 #pragma once
 
-#include "compose/FrameSet.h"
 #include "libmgr/ItemEditorHost.h"
 #include "libmgr/ItemStore.h"
+#include "raster/FrameSet.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,13 +1,14 @@
 // The item editor's two modes: their start and their save.
 #include "libmgr/frmSelectImage.h"
 
-#include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "app/Platform.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/LibraryFile.h"
 #include "compose/PictureBox.h"
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+#include "core/Platform.h"
 #include "library/EngineCheck.h"
+#include "library/ItemImages.h"
+#include "library/LibraryTables.h"
+#include "model/ComposeGlobals.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The item editor's pure parts: the drag's rules and its two-rectangle step
 // against a whole redraw, the names it proposes and stores, and the item
 // images it takes as they are or converts.
-#include "app/ErrorReport.h"
-#include "libmgr/ItemDrag.h"
+#include "core/ErrorReport.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
+#include "raster/ItemDrag.h"
 
 #include <QBuffer>
 #include <QPainter>

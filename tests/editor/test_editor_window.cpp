@@ -5,11 +5,11 @@
 #include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
-#include "app/ErrorReport.h"
-#include "compose/ComposeGlobals.h"
-#include "compose/CompositionState.h"
 #include "compose/PictureBox.h"
-#include "libmgr/ItemScaling.h"
+#include "core/ErrorReport.h"
+#include "model/ComposeGlobals.h"
+#include "model/CompositionState.h"
+#include "raster/ItemScaling.h"
 
 #include <QCheckBox>
 #include <QDir>

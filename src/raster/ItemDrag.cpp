@@ -1,6 +1,6 @@
-#include "libmgr/ItemDrag.h"
+#include "raster/ItemDrag.h"
 
-#include "compose/AndOverlay.h"
+#include "raster/AndOverlay.h"
 
 #include <cstring>
 
