@@ -2,6 +2,7 @@
 // Load, the drag with its exact rules, the sample, and both saves read back
 // from disk with an independent reader, by the item loader and as drawn.
 #include "EditorSession.h"
+#include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
@@ -413,7 +414,7 @@ void EditorWindowTest::addSavesItemAsShown() {
   Globals::subRedraw();
   QCOMPARE(s.form->pictureImage(), anded(FixtureLibrary::templateImage(false), image, QPoint(140, 170)));
   QCOMPARE(editorShows, anded(designTemplate(), image, QPoint(140, 170)));
-  QCOMPARE(s.form->picOptionButton[Eyes]->image().copy(0, 0, 67, 67), sample);
+  QCOMPARE(controls(s.form).picOptionButton[Eyes]->image().copy(0, 0, 67, 67), sample);
 
   // Ready for the next item of the group.
   QCOMPARE(w->fldItemNbr->text(), QStringLiteral("3"));
@@ -444,14 +445,14 @@ void EditorWindowTest::addNumbersAndButton() {
   s.forAdd(group);
   frmSelectImage* w = s.open();
   QCOMPARE(w->fldItemNbr->text(), QString::number(item));
-  const QImage buttonBefore = s.form->picOptionButton[group]->image();
+  const QImage buttonBefore = controls(s.form).picOptionButton[group]->image();
   load(s, writeBitmap(s.outside("PART.BMP"), drawing(QSize(64, 48), 6)));
   QCOMPARE(w->fldImageName->text(), QStringLiteral("Part %1").arg(item));
   const QImage sample = w->picScaled->image();
   QTest::mouseClick(w->btnSave, Qt::LeftButton);
   QVERIFY(recordOf(s.groupDtl(), group, item));
   QCOMPARE(w->fldItemNbr->text(), QString::number(item + 1));
-  const QImage buttonAfter = s.form->picOptionButton[group]->image();
+  const QImage buttonAfter = controls(s.form).picOptionButton[group]->image();
   if (buttonChanges)
     QCOMPARE(buttonAfter.copy(0, 0, 67, 67), sample);
   else
@@ -609,7 +610,7 @@ void EditorWindowTest::changeSavesAndCloses() {
   s.forChange(Eyes, item);
   frmSelectImage* w = s.open();
   const FixtureItem stored = FixtureLibrary::item(Eyes, item);
-  const QImage buttonBefore = s.form->picOptionButton[Eyes]->image();
+  const QImage buttonBefore = controls(s.form).picOptionButton[Eyes]->image();
   const QPoint press(stored.x + 5, stored.y + 5);
   if (!move.isNull()) drag(w, press, {press + move / 2}, press + move);
   w->fldImageName->setText(QStringLiteral("Changed"));
@@ -630,7 +631,7 @@ void EditorWindowTest::changeSavesAndCloses() {
   QCOMPARE(r->text("PIC_NAME"), stored.picName);
   QCOMPARE(r->text("IMAGE_DESC"), QStringLiteral("Changed"));
   QCOMPARE(rgb(QImage(s.pics() + stored.picName, "BMP")), sample);
-  const QImage buttonAfter = s.form->picOptionButton[Eyes]->image();
+  const QImage buttonAfter = controls(s.form).picOptionButton[Eyes]->image();
   if (item == 0)
     QCOMPARE(buttonAfter.copy(0, 0, 67, 67), sample);
   else
