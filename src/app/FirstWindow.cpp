@@ -10,7 +10,9 @@
 #include "compose/frmSelections.h"
 #include "demo/DemoMode.h"
 #include "files/FileCommands.h"
+#include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
+#include "libmgr/frmSelectImage.h"
 #include "paint/PaintCommands.h"
 #include "present/frmInfo.h"
 #include "present/frmSplash.h"
@@ -34,6 +36,7 @@ void installFileCommands() {
 
 void installLibraryManager() {
   mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain& form) { frmLibMgr::showLibraryManager(form); };
+  libmgr::setItemEditorOpener(&frmSelectImage::showOver);
 }
 
 void installAboutCommand() {

@@ -6,8 +6,10 @@
 #include "core/Folders.h"
 #include "core/Globals.h"
 #include "core/Platform.h"
+#include "libmgr/ItemEditorSeam.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
+#include "libmgr/frmLibMgr.h"
 #include "library/EngineCheck.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
@@ -16,10 +18,12 @@
 #include "raster/ItemScaling.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -94,6 +98,24 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRec
   box->setPalette(pal);
   return box;
 }
+
+// The Library Manager's lists as the editor reads them.
+class LibMgrHost : public ItemEditorHost {
+ public:
+  explicit LibMgrHost(frmLibMgr& manager) : manager_(manager) {}
+  short editorMode() const override { return libmgr::editorMode(); }
+  int groupIndex() const override { return manager_.cmbGroup->currentIndex(); }
+  QString groupText() const override { return manager_.cmbGroup->currentText(); }
+  int itemIndex() const override { return manager_.lstItem->currentRow(); }
+  int itemCount() const override { return manager_.lstItem->count(); }
+  void enableItemButtons() override {
+    manager_.btnChange->setEnabled(true);
+    manager_.btnDelete->setEnabled(true);
+  }
+
+ private:
+  frmLibMgr& manager_;
+};
 
 }  // namespace
 
@@ -175,6 +197,11 @@ void frmSelectImage::connectEvents() {
 void frmSelectImage::showModal(ItemEditorHost& host, QWidget* parent) {
   QPointer<frmSelectImage> window = load(host, parent);
   if (window) window->exec();
+}
+
+void frmSelectImage::showOver(frmLibMgr& manager) {
+  LibMgrHost host(manager);
+  showModal(host, &manager);
 }
 
 QPointer<frmSelectImage> frmSelectImage::load(ItemEditorHost& host, QWidget* parent) {

@@ -15,6 +15,7 @@
 #include <array>
 
 class PictureBox;
+class frmLibMgr;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,8 @@ class frmSelectImage : public QDialog {
 
   // Loads the editor over parent and shows it modally; returns when it has closed.
   static void showModal(ItemEditorHost& host, QWidget* parent);
+  // The same over the Library Manager, on its lists and its editor mode.
+  static void showOver(frmLibMgr& manager);
   // Creates and loads the editor, not yet shown; it deletes itself when it
   // closes. Null when it closed while loading (an item to change is missing).
   static QPointer<frmSelectImage> load(ItemEditorHost& host, QWidget* parent);
