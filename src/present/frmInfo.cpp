@@ -8,6 +8,7 @@
 #include "core/Platform.h"
 #include "present/AboutText.h"
 #include "present/ArtworkCheck.h"
+#include "present/frmSplash.h"
 #include "raster/FrameSet.h"
 
 #include <QLabel>
@@ -17,8 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString CreditLine = QStringLiteral("A picture program by the Bumblesnoot project");
 
 // Point sizes at the layout's 96 dots per inch.
 QFont arial(qreal pointSize) {
@@ -69,7 +68,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setBackColor(Qt::black);
   picAbout->setEnabled(false);  // takes no clicks
 
-  Label1_4 = new QLabel(CreditLine, this);
+  Label1_4 = new QLabel(frmSplash::Credit1Text, this);  // the splash screen's credit line
   Label1_4->setObjectName(QStringLiteral("Label1_4"));
   Label1_4->setGeometry(Layout::Label1_4);
   Label1_4->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "compose/PictureBox.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
+#include "model/CompositionState.h"
 #include "present/AboutScroll.h"
 #include "present/frmInfo.h"
 
@@ -120,6 +121,7 @@ class AboutTest : public QObject {
   void closing_data();
   void closing();
   void layout();
+  void openedFromHelpAbout_data();
   void openedFromHelpAbout();
 };
 
@@ -414,19 +416,35 @@ void AboutTest::layout() {
     QVERIFY2(shot.pixel(at) == colour, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
 }
 
+void AboutTest::openedFromHelpAbout_data() {
+  QTest::addColumn<bool>("demo");
+  QTest::newRow("picture") << false;
+  QTest::newRow("demo running") << true;
+}
+
 void AboutTest::openedFromHelpAbout() {
+  QFETCH(bool, demo);
   FakePlatform fake;
   FixtureApp app;
   QVERIFY(app.ok() && copyDataFolder(app.folder()));
   installAboutCommand();
+  installDemoMode();
+  composition().startupDemo = 0;
   std::unique_ptr<frmBSXMain> form(frmBSXMain::loadMainWindow());
   form->setAttribute(Qt::WA_DeleteOnClose, false);
   form->show();
+  auto* demoTimer = form->findChild<QTimer*>(QStringLiteral("tmrDemoTimer"));
+  QVERIFY(demoTimer);
+  if (demo) {
+    mainWindowHooks().subStartDemo(*form);
+    mainWindowHooks().tmrDemoTimer_Timer(*form);  // the first face
+    demoTimer->setInterval(60 * 1000);            // and no other while the test looks
+  }
   const QImage picture = form->pictureImage().copy();
 
   QString title;
   QPoint centre, screenCentre;
-  bool moved = false;
+  bool moved = false, demoTimerRan = false;
   QTimer driver;
   driver.setInterval(10);
   QImage firstFrame;
@@ -438,6 +456,7 @@ void AboutTest::openedFromHelpAbout() {
       centre = box->frameGeometry().center();
       screenCentre = box->screen()->geometry().center();
       firstFrame = box->picAbout->image().copy();
+      demoTimerRan = demoTimer->isActive();
       return;
     }
     if (box->picAbout->image() == firstFrame) return;
@@ -455,7 +474,14 @@ void AboutTest::openedFromHelpAbout() {
   QVERIFY(moved);
   QVERIFY(!QApplication::activeModalWidget());
   QCOMPARE(form->pictureImage(), picture);
+  // The demo runs on under the box and after it, with its own tune.
+  QCOMPARE(demoTimerRan, demo);
+  QCOMPARE(demoTimer->isActive(), demo);
+  QCOMPARE(composition().isDemoRunning(), demo);
+  QCOMPARE(fake.musicLog.contains(QStringLiteral("open qxtune2.mid")), demo);
+  QCOMPARE(fake.musicLog.count(QStringLiteral("close")), 1);  // the box's
   QVERIFY(fake.messages.isEmpty());
+  composition().demoRunning = 0;
 }
 
 QTEST_MAIN(AboutTest)
