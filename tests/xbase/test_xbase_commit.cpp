@@ -248,6 +248,27 @@ class TestXbaseCommit : public QObject {
     }
   }
 
+  // What a killed writer left beside the table goes with the next commit;
+  // files of other names stay.
+  void leftoversOfAKillRemoved() {
+    Folder folder;
+    makeLibrary(folder);
+    const QStringList left = {".GROUPDTL.DBF.a1B2c3.tmp", ".GROUPDTL.BXI.zzzzzz.tmp"};
+    const QStringList others = {".GROUPDTL.DBF.keep.tmp", "GROUPDTL.DBF.tmp", ".GROUPHDR.DBF.a1B2c3.tmp",
+                                ".GROUPDTL.DBF.a1B2c3.tmp.bak"};
+    for (const QString& name : left + others) QVERIFY(writeBytes(folder.path(qPrintable(name)), "x"));
+    xb::Table* t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QCOMPARE(deleteItem(t, 1, 0), xb::r4success);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    QStringList now = QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    now.removeAll("GROUPDTL.DBF");
+    now.removeAll("GROUPDTL.BXI");
+    QStringList expected = others;
+    expected.sort();
+    QCOMPARE(now, expected);
+  }
+
   // A link planted at a name the engine might write beside the table must
   // not redirect the write, and the table keeps its mode.
   void besideFileFollowsNoLink() {

@@ -1,11 +1,13 @@
 #include "PosixFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace xb::detail {
 
@@ -166,15 +168,42 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t UniqueSize = 6;
+constexpr std::string_view Suffix = ".tmp";
+
+std::string baseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // ".NAME.DBF.k3Xq9Z.tmp" in path's folder: hidden, and recognisable as ours.
 std::string besideName(const std::string& path, std::mt19937_64& random) {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const auto slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string unique(6, 'x');
+  std::string unique(UniqueSize, 'x');
   for (char& c : unique) c = Letters[random() % (sizeof Letters - 1)];
-  return folder + "." + name + "." + unique + ".tmp";
+  return folder + "." + baseName(path) + "." + unique + std::string(Suffix);
+}
+
+bool isBesideName(std::string_view entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + UniqueSize + Suffix.size() || !entry.starts_with(prefix) ||
+      !entry.ends_with(Suffix))
+    return false;
+  const std::string_view unique = entry.substr(prefix.size(), UniqueSize);
+  return unique.find_first_not_of(std::string_view(Letters, sizeof Letters - 1)) == std::string_view::npos;
+}
+
+// Files a killed writer left beside path. Beside files of a table and its
+// index are only written under the table's lock, which the caller holds.
+void removeLeftovers(const std::string& path) {
+  DIR* folder = ::opendir(folderOf(path).c_str());
+  if (!folder) return;
+  const std::string name = baseName(path);
+  while (const dirent* entry = ::readdir(folder))
+    if (isBesideName(entry->d_name, name)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  ::closedir(folder);
 }
 
 // The mode the replacement gets: the replaced file's, or for a new file what
@@ -232,6 +261,7 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
     PosixFile folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen()) folder.sync();
   }
+  removeLeftovers(path);
   if (keepOpen) *keepOpen = std::move(out);
   return true;
 }

@@ -56,10 +56,10 @@ std::string errnoText();
 
 // Writes bytes to a fresh file of a unique name beside path (made with
 // O_EXCL|O_NOFOLLOW, so nothing planted there is followed), gives it path's
-// mode, flushes it (when sync), locks it, renames it over path and flushes the
-// folder. On success and when keepOpen is given it receives the new file open
-// for reading and writing, still locked. On failure path is untouched and the
-// beside file removed; error gets the reason.
+// mode, flushes it (when sync), locks it, renames it over path, flushes the
+// folder and removes the beside files a killed writer left for path. On success and when keepOpen is given it receives
+// the new file open for reading and writing, still locked. On failure path is untouched and the beside file removed;
+// error gets the reason.
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
                  PosixFile* keepOpen, std::string& error);
 
