@@ -6,21 +6,28 @@
 #include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
+#include "app/CommandHooks.h"
 #include "compose/PictureBox.h"
 #include "core/ErrorReport.h"
+#include "libmgr/ItemEditorSeam.h"
+#include "libmgr/frmLibMgr.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "raster/ItemScaling.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -121,6 +128,7 @@ class EditorWindowTest : public QObject {
   void changeWithNewBitmapCopiesIt();
   void changeOfMissingItem();
   void changeSurvivesKill();
+  void openedByLibraryManager();
 };
 
 void EditorWindowTest::layout() {
@@ -669,6 +677,62 @@ void EditorWindowTest::changeOfMissingItem() {
   QCOMPARE(s.fake.messages.size(), 1);
   QCOMPARE(s.fake.messages[0].text, QStringLiteral("Unable to locate selected image"));
   QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Attention"));
+}
+
+void EditorWindowTest::openedByLibraryManager() {
+  Session s;
+  QVERIFY(s.app.ok());
+  installLibraryManager();
+  frmLibMgr* manager = frmLibMgr::showLibraryManager(*s.form);
+  manager->selectGroup(Eyes);
+  const QImage image = rgb(drawing(QSize(90, 60), 3));
+  const QString chosen = writeBitmap(s.outside("EYES20.BMP"), image);
+
+  // Add: the editor opens modally on the group's next number; load, drag, save, exit.
+  struct Seen {
+    QString group, item, afterSave;
+    bool modal = false;
+  } add, change;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<frmSelectImage*>(QApplication::activeModalWidget());
+    if (!w) return;
+    add = {w->fldGroupName->text(), w->fldItemNbr->text(), {}, w->isModal()};
+    s.fake.fileAnswers.enqueue(chosen);
+    QTest::mouseClick(w->btnLoad, Qt::LeftButton);
+    drag(w, QPoint(45, 30), {QPoint(100, 100)}, QPoint(155, 190));  // to (110, 160)
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    add.afterSave = w->fldItemNbr->text();
+    QTest::mouseClick(w->btnExit, Qt::LeftButton);
+  });
+  QTest::mouseClick(manager->btnAdd, Qt::LeftButton);
+  QVERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(add.group, QStringLiteral("Eyes"));
+  QCOMPARE(add.item, QStringLiteral("2"));
+  QVERIFY(add.modal);
+  QCOMPARE(add.afterSave, QStringLiteral("3"));
+  QCOMPARE(manager->lstItem->count(), 3);
+  QCOMPARE(manager->lstItem->currentRow(), 0);
+  QCOMPARE(manager->lstItem->item(2)->text(), QStringLiteral("Eyes 2"));
+
+  // Change the new item: it opens where it was dropped; a move and Save close it.
+  manager->selectItem(2);
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<frmSelectImage*>(QApplication::activeModalWidget());
+    if (!w) return;
+    change = {w->fldGroupName->text(), w->fldItemNbr->text(), {}, w->isModal()};
+    drag(w, QPoint(120, 170), {}, QPoint(125, 160));  // to (115, 150)
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  });
+  QTest::mouseClick(manager->btnChange, Qt::LeftButton);
+  QVERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(change.item, QStringLiteral("2"));
+  QCOMPARE(lastMessage(s), QStringLiteral("Eyes 2 updated in library."));
+  const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
+  QVERIFY(r);
+  QCOMPARE(QPoint(r->number("X"), r->number("Y")), QPoint(115, 150));
+  QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("EYES20.BMP"));
+  libmgr::setItemEditorOpener({});
+  delete manager;
 }
 
 // ---- a kill right after the change's message -------------------------------------------
