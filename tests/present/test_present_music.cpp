@@ -73,6 +73,7 @@ class TestPresentMusic : public QObject {
   Q_OBJECT
 
  private slots:
+  void tuneSoundsForItsLengthAndRestarts_data();
   void tuneSoundsForItsLengthAndRestarts();
   void silentFailures_data();
   void silentFailures();
@@ -81,9 +82,17 @@ class TestPresentMusic : public QObject {
   void midiFileFaults();
 };
 
+void TestPresentMusic::tuneSoundsForItsLengthAndRestarts_data() {
+  QTest::addColumn<QString>("tune");
+  QTest::newRow("splash screen") << "qxtune1.mid";
+  QTest::newRow("demo") << "qxtune2.mid";
+  QTest::newRow("About box") << "qxtune4.mid";
+}
+
 void TestPresentMusic::tuneSoundsForItsLengthAndRestarts() {
+  QFETCH(QString, tune);
   QVERIFY2(QFile::exists(SoundFont), "timgm6mb-soundfont is one of the project's packages");
-  QFile file(dataFile("qxtune1.mid"));
+  QFile file(dataFile(tune.toLatin1().constData()));
   QVERIFY(file.open(QIODevice::ReadOnly));
   const SmfFile smf = readSmf(file.readAll());
   QVERIFY2(smf.error.isEmpty(), qPrintable(smf.error));
