@@ -1,5 +1,5 @@
 // The redraw of the picture: template plus seven items with the AND overlay,
-// against a plain copy of the template (the floor). Items come from the
+// against a plain copy of the template (the floor), and a demo face beside it. Items come from the
 // standard library when it has been built, else synthetic 1-bit items of the
 // standard library's typical sizes.
 //   bench_compose --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
@@ -7,7 +7,10 @@
 #include "FixtureApp.h"
 
 #include "app/BSXModule.h"
+#include "app/CommandHooks.h"
+#include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
+#include "demo/DemoMode.h"
 #include "library/ItemImages.h"
 #include "library/xbase/xbase.h"
 #include "model/ComposeGlobals.h"
@@ -143,53 +146,89 @@ bool copyFolder(const QString& from, const QString& to) {
   return true;
 }
 
-// The whole procedure on the real window with item 0 of every group: the
-// standard library (copied, so the run cannot touch it), else the fixture.
-void BM_subRedrawWindow(benchmark::State& state) {
-  FakePlatform fake;
-  const QString stdlib = libraryFolder();
-  std::unique_ptr<FixtureApp> fixture;
-  QTemporaryDir app;
-  const QString previous = QDir::currentPath();
-  if (QFileInfo::exists(stdlib + QStringLiteral("GROUPDTL.DBF"))) {
-    QFile ini(app.path() + QStringLiteral("/BSX.INI"));
-    if (!copyFolder(stdlib, app.path() + QStringLiteral("/BSXLIB")) || !ini.open(QIODevice::WriteOnly) ||
-        !QDir().mkpath(app.path() + QStringLiteral("/PICTURES"))) {
-      state.SkipWithError("cannot lay out the application folder");
-      return;
+// The loaded main window on the standard library (copied, so the run cannot
+// touch it), else on the fixture library; the label says which.
+class WindowOnLibrary {
+ public:
+  explicit WindowOnLibrary(benchmark::State& state) {
+    const QString stdlib = libraryFolder();
+    if (QFileInfo::exists(stdlib + QStringLiteral("GROUPDTL.DBF"))) {
+      QFile ini(app_.path() + QStringLiteral("/BSX.INI"));
+      if (!copyFolder(stdlib, app_.path() + QStringLiteral("/BSXLIB")) || !ini.open(QIODevice::WriteOnly) ||
+          !QDir().mkpath(app_.path() + QStringLiteral("/PICTURES"))) {
+        state.SkipWithError("cannot lay out the application folder");
+        return;
+      }
+      ini.write("[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\n");
+      ini.close();
+      QDir::setCurrent(app_.path());
+      if (!BSXModule::startUp()) {
+        QDir::setCurrent(previous_);
+        state.SkipWithError("start-up failed on the standard library");
+        return;
+      }
+      started_ = true;
+      state.SetLabel("standard library");
+    } else {
+      FixtureOptions options;
+      options.itemCounts = {3, 2, 1, 1, 5, 2, 1};
+      fixture_ = std::make_unique<FixtureApp>(options);
+      if (!fixture_->ok()) {
+        state.SkipWithError("fixture library failed");
+        return;
+      }
+      state.SetLabel("fixture library");
     }
-    ini.write("[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\n");
-    ini.close();
-    QDir::setCurrent(app.path());
-    if (!BSXModule::startUp()) {
-      QDir::setCurrent(previous);
-      state.SkipWithError("start-up failed on the standard library");
-      return;
-    }
-    state.SetLabel("standard library");
-  } else {
-    FixtureOptions options;
-    options.itemCounts = {3, 2, 1, 1, 5, 2, 1};
-    fixture = std::make_unique<FixtureApp>(options);
-    if (!fixture->ok()) {
-      state.SkipWithError("fixture library failed");
-      return;
-    }
-    state.SetLabel("fixture library");
+    form = frmBSXMain::loadMainWindow();
   }
-  frmBSXMain* form = frmBSXMain::loadMainWindow();
+  ~WindowOnLibrary() {
+    delete form;
+    if (started_) {
+      BSXModule::subCloseDBMS();
+      QDir::setCurrent(previous_);
+    }
+  }
+  WindowOnLibrary(const WindowOnLibrary&) = delete;
+  WindowOnLibrary& operator=(const WindowOnLibrary&) = delete;
+
+  frmBSXMain* form = nullptr;
+
+ private:
+  FakePlatform fake_;
+  QTemporaryDir app_;
+  const QString previous_ = QDir::currentPath();
+  std::unique_ptr<FixtureApp> fixture_;
+  bool started_ = false;
+};
+
+// The whole procedure on the real window with item 0 of every group.
+void BM_subRedrawWindow(benchmark::State& state) {
+  WindowOnLibrary window(state);
+  if (!window.form) return;
   for (int g = 0; g < 7; ++g) Globals::subLoadItem(g, 0, true, false);
   for (auto _ : state) {
     Globals::subRedraw();
     benchmark::ClobberMemory();
   }
-  delete form;
-  if (!fixture) {
-    BSXModule::subCloseDBMS();
-    QDir::setCurrent(previous);
-  }
 }
 BENCHMARK(BM_subRedrawWindow);
+
+// One face of the demo as its timer makes it: the draw, seven item loads
+// (seek, placement, item image read from disk) and the redraw.
+void BM_DemoFace(benchmark::State& state) {
+  WindowOnLibrary window(state);
+  if (!window.form) return;
+  installDemoMode();
+  mainWindowHooks().subStartDemo(*window.form);
+  demo::generator().seed(1);
+  for (auto _ : state) {
+    mainWindowHooks().tmrDemoTimer_Timer(*window.form);
+    benchmark::ClobberMemory();
+  }
+  window.form->subStopDemo();
+  mainWindowHooks() = MainWindowHooks{};
+}
+BENCHMARK(BM_DemoFace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
