@@ -1,9 +1,10 @@
 # Checks the program's includes against the layer table.
-#   cmake -DSRC=<src folder> -DTABLE=<layers.txt> -P CheckLayers.cmake
+#   cmake -DSRC=<src folder> -DTABLE=<layers.txt> [-DSOURCES=<layer-sources.txt>] -P CheckLayers.cmake
 # The table has one line per layer, "name|folder|dep,dep", as src/CMakeLists.txt
 # writes it. A file may include headers of its own folder and of the layers its
 # layer depends on, directly or through others; anything else fails, and so do
-# a cycle in the table and a source folder the table does not know.
+# a cycle in the table, a source folder the table does not know and (with
+# SOURCES, the listed files) a file of a layer's folder its list leaves out.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -46,6 +47,11 @@ foreach(name ${_layers})
   set(_reach_${name} ${reach})
 endforeach()
 
+set(_listed)
+if(SOURCES)
+  file(STRINGS ${SOURCES} _listed)
+endif()
+
 # Every folder below SRC that holds sources must be a layer's.
 file(GLOB_RECURSE _all RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 foreach(rel ${_all})
@@ -59,6 +65,9 @@ foreach(rel ${_all})
     continue()
   endif()
   set(layer ${_layer_of_${key}})
+  if(SOURCES AND NOT "${SRC}/${rel}" IN_LIST _listed)
+    list(APPEND _failures "${rel} is not in the SOURCES of layer ${layer} (src/CMakeLists.txt)")
+  endif()
   file(STRINGS ${SRC}/${rel} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(inc ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${inc}")

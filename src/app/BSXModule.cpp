@@ -51,8 +51,7 @@ class UnpackLock {
  public:
   explicit UnpackLock(const QString& path)
       : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)) {
-    if (fd_ < 0)
-      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be opened.").arg(path));
+    if (fd_ < 0) raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be opened.").arg(path));
   }
   UnpackLock(const UnpackLock&) = delete;
   UnpackLock& operator=(const UnpackLock&) = delete;
@@ -62,7 +61,7 @@ class UnpackLock {
     const QDateTime started = platform().now();
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR)
-        raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: the unpack lock cannot be taken."));
+        raiseErrorAbout(err::PathFileAccess, QStringLiteral("the unpack lock cannot be taken."));
       if (started.secsTo(platform().now()) >= UnpackLockWaitSeconds)
         raiseError(err::PathFileAccess,
                    QStringLiteral("The image library is being unpacked by another start of the program, "
@@ -133,7 +132,7 @@ void subUnpackLibrary() {
   const QString done = QFileInfo(archive).absolutePath() + QStringLiteral("/bsxlib.xxx");
   if (QFileInfo::exists(done)) QFile::remove(done);
   if (!QFile::rename(archive, done))
-    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be renamed.").arg(archive));
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be renamed.").arg(archive));
 }
 
 bool anyWindowVisible() {
@@ -154,7 +153,7 @@ bool startUp() {
   if (!guardNoLog("BSXModule.Main()", [&] { started = s.engineStartHook ? s.engineStartHook() : xb::d4init(); }))
     return false;
   if (started == nullptr) {
-    subReportErrorNoLog(QStringLiteral("997"), QStringLiteral("Unable to initialize CodeBase engine"),
+    subReportErrorNoLog(QString::number(err::EngineStart), errorText(err::EngineStart),
                         QStringLiteral("BSXModule: Main()"));
     return false;
   }

@@ -5,7 +5,7 @@
 
 // The paint button, the paint click and the selection window.
 void installPaintCommands();
-// New, Open, Save, Print, Print Setup and Copy.
+// Open, Save, Print, Print Setup and Copy.
 void installFileCommands();
 // Options > Library Manager.
 void installLibraryManager();

@@ -26,7 +26,6 @@ void installPaintCommands() {
 
 void installFileCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
-  hooks.FILENEW_Click = &files::FILENEW_Click;
   hooks.FILEOPEN_Click = &files::FILEOPEN_Click;
   hooks.FILESAVE_Click = &files::FILESAVE_Click;
   hooks.FILEPRINT_Click = &files::FILEPRINT_Click;
@@ -46,7 +45,6 @@ void installAboutCommand() {
 void installDemoMode() {
   MainWindowHooks& hooks = mainWindowHooks();
   hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form); };
-  hooks.subStopDemo = [](frmBSXMain& form) { demo::subStopDemo(form); };
   hooks.tmrDemoTimer_Timer = [](frmBSXMain& form) { demo::tmrDemoTimer_Timer(form); };
 }
 

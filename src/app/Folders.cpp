@@ -38,18 +38,16 @@ void createPicturesFolder(const QString& folder) {
   while (path.size() > 1 && path.endsWith(Slash)) path.chop(1);
   const QFileInfo info(path);
   if (info.isDir()) return;
-  if (info.exists())
-    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 is a file, not a folder.").arg(path));
-  if (!QFileInfo(info.absolutePath()).isDir())
-    raiseError(76, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
+  if (info.exists()) raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is a file, not a folder.").arg(path));
+  if (!QFileInfo(info.absolutePath()).isDir()) raiseErrorAbout(err::PathNotFound, info.absolutePath());
   if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be created.").arg(path));
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be created.").arg(path));
 }
 
 }  // namespace
 
 short fncSetPathInfo() {
-  short result = 9999;
+  short result = err::Reported;
   guardNoLog("BSXModule.fncSetPathInfo()", [&] {
     Folders f;
     f.app = withSlash(QDir::currentPath());

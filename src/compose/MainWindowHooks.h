@@ -1,7 +1,10 @@
-// The main window's commands whose work lives in other parts of the program
-// (files, printing, painting, demo mode, Library Manager, About box). Each
-// part installs its procedure here at start; a command without one does
-// nothing. The window calls them inside its own error handlers.
+// The main window's commands whose work lives in the parts above the window or
+// beside it (files, printing, painting, the selection window, the start of demo
+// mode, Library Manager, About box). The composition root fills them before
+// the first window shows (app/FirstWindow.cpp); an empty one does nothing, and
+// Library Manager without one leaves the window shown. The window calls them
+// inside its own error handlers. New and stopping the demo are the window's
+// and demo mode's own procedures, not hooks.
 #pragma once
 
 #include <functional>
@@ -11,14 +14,12 @@ class frmBSXMain;
 struct MainWindowHooks {
   using Command = std::function<void(frmBSXMain&)>;
 
-  Command FILENEW_Click;
   Command FILEOPEN_Click;
   Command FILESAVE_Click;
   Command FILEPRINT_Click;
   Command FILEPRINTSETUP_Click;
   Command EDITCOPY_Click;
   Command OPTIONSLIBRARYMANAGER_Click;  // after the window has hidden itself
-  Command OPTIONSDEMOMODE_Click;
   Command HELPABOUT_Click;
   Command picPaintButton_Click;
   // The paint button and the paint click; the window has already stopped the
@@ -29,7 +30,6 @@ struct MainWindowHooks {
   Command subStartDemo;
   // Each tick of the demo timer.
   Command tmrDemoTimer_Timer;
-  Command subStopDemo;
 
   static MainWindowHooks& instance();
 };

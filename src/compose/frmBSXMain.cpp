@@ -109,6 +109,11 @@ frmBSXMain::~frmBSXMain() {
 
 frmBSXMain* frmBSXMain::instance() { return g_instance; }
 
+frmBSXMain& frmBSXMain::requireInstance() {
+  if (!g_instance) raiseError(err::ObjectNotSet);
+  return *g_instance;
+}
+
 frmBSXMain* frmBSXMain::loadMainWindow() {
   auto* form = new frmBSXMain;
   form->setAttribute(Qt::WA_DeleteOnClose);

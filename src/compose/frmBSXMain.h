@@ -45,6 +45,8 @@ class frmBSXMain : public QMainWindow, public PictureView {
 
   // The loaded main window, or nullptr.
   static frmBSXMain* instance();
+  // The loaded main window; raises ObjectNotSet without one.
+  static frmBSXMain& requireInstance();
   // Creates and loads the window, still hidden (the splash screen shows it).
   static frmBSXMain* loadMainWindow();
   // Creates, loads and shows the window: the program's first window.
@@ -154,6 +156,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
 
   void buildControls();
   void buildMenus();
+  void chooseGroup(int group);
   void loadArtwork();
   void connectEvents();
 

@@ -6,6 +6,7 @@
 #include "compose/PictureBox.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
+#include "demo/DemoMode.h"
 #include "model/CompositionState.h"
 
 #include <QLabel>
@@ -36,20 +37,24 @@ void frmBSXMain::connectEvents() {
 
 // ---- group buttons and the Parts menu ---------------------------------------
 
+// A group button and a Parts entry do the same: a demo only stops; otherwise
+// the group's selection window opens, when the group has items.
+void frmBSXMain::chooseGroup(int group) {
+  requireIndex(group, GroupCount);
+  composition().currentGroup = static_cast<short>(group);
+  if (composition().isDemoRunning()) {
+    subStopDemo();
+    return;
+  }
+  if (groupTables_.fncGetItemCount(group) == 0) {
+    platform().messageBox(EmptyGroupText, EmptyGroupTitle);
+    return;
+  }
+  runHook(mainWindowHooks().showSelections, *this);
+}
+
 void frmBSXMain::picOptionButton_MouseDown(int index, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-  guard("frmBSXMain.picOptionButton_MouseDown()", [&] {
-    if (index < 0 || index >= GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
-    composition().currentGroup = static_cast<short>(index);
-    if (composition().isDemoRunning()) {
-      subStopDemo();
-      return;
-    }
-    if (groupTables_.fncGetItemCount(index) == 0) {
-      platform().messageBox(EmptyGroupText, EmptyGroupTitle);
-      return;
-    }
-    runHook(mainWindowHooks().showSelections, *this);
-  });
+  guard("frmBSXMain.picOptionButton_MouseDown()", [&] { chooseGroup(index); });
 }
 
 void frmBSXMain::PartsOption_Click(int index) {
@@ -58,19 +63,7 @@ void frmBSXMain::PartsOption_Click(int index) {
 }
 
 void frmBSXMain::subDisplayParts(int group) {
-  guard("frmBSXMain.subDisplayParts()", [&] {
-    if (group < 0 || group >= GroupCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
-    composition().currentGroup = static_cast<short>(group);
-    if (composition().isDemoRunning()) {
-      subStopDemo();
-      return;
-    }
-    if (groupTables_.fncGetItemCount(group) == 0) {
-      platform().messageBox(EmptyGroupText, EmptyGroupTitle);
-      return;
-    }
-    runHook(mainWindowHooks().showSelections, *this);
-  });
+  guard("frmBSXMain.subDisplayParts()", [&] { chooseGroup(group); });
 }
 
 // ---- status-line hints ----------------------------------------------------------
@@ -106,13 +99,7 @@ void frmBSXMain::Form_MouseMove() {
 // ---- commands -------------------------------------------------------------------
 
 void frmBSXMain::FILENEW_Click() {
-  guard("frmBSXMain.FILENEW_Click()", [&] {
-    if (mainWindowHooks().FILENEW_Click) {
-      mainWindowHooks().FILENEW_Click(*this);
-      return;
-    }
-    newPicture();
-  });
+  guard("frmBSXMain.FILENEW_Click()", [&] { newPicture(); });
 }
 
 void frmBSXMain::FILEOPEN_Click() {
@@ -150,10 +137,6 @@ void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
 
 void frmBSXMain::OPTIONSDEMOMODE_Click() {
   guard("frmBSXMain.OPTIONSDEMOMODE_Click()", [&] {
-    if (mainWindowHooks().OPTIONSDEMOMODE_Click) {
-      mainWindowHooks().OPTIONSDEMOMODE_Click(*this);
-      return;
-    }
     if (composition().isDemoRunning())
       subStopDemo();
     else
@@ -186,15 +169,4 @@ void frmBSXMain::picImageWindow_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers
   });
 }
 
-void frmBSXMain::subStopDemo() {
-  if (mainWindowHooks().subStopDemo) {
-    mainWindowHooks().subStopDemo(*this);
-    return;
-  }
-  guard("frmBSXMain.subStopDemo()", [&] {
-    tmrDemoTimer->stop();
-    composition().demoRunning = 0;
-    fldMsgLine->clear();
-    subSetMenuState(false);
-  });
-}
+void frmBSXMain::subStopDemo() { demo::subStopDemo(*this); }

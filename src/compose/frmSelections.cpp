@@ -22,20 +22,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-namespace {
-
-frmBSXMain& mainWindow() {
-  frmBSXMain* form = frmBSXMain::instance();
-  if (!form) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
-  return *form;
-}
-
-short toShort(int value) {
-  if (value < -32768 || value > 32767) raiseError(6, QStringLiteral("Overflow"));
-  return static_cast<short>(value);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSelections"));
@@ -191,15 +178,15 @@ void frmSelections::takeItem(int item) {
 void frmSelections::picSelection_Click(int index) {
   guard("frmSelections.picSelection_Click()", [&] {
     if (unloaded_) return;
-    if (index < 0 || index >= SlotCount) raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
-    takeItem(toShort(index - highlightSlot_ + vsbScrollBar->value()));
+    requireIndex(index, SlotCount);
+    takeItem(checkedCast<short>(index - highlightSlot_ + vsbScrollBar->value()));
   });
 }
 
 void frmSelections::btnSelect_Click() {
   guard("frmSelections.btnSelect_Click()", [&] {
     if (unloaded_) return;
-    takeItem(toShort(vsbScrollBar->value()));
+    takeItem(checkedCast<short>(vsbScrollBar->value()));
   });
 }
 
@@ -239,7 +226,7 @@ void frmSelections::subLoadPics() {
         // Paint only: a click let through here could open a second window on the same walk.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       }
-      cacheCount_ = toShort(cacheCount_ + 1);
+      cacheCount_ = checkedCast<short>(cacheCount_ + 1);
       picItems_.emplace_back();
       rc = library::check(table, xb::d4seekNextDouble(table, group));
     }
@@ -248,7 +235,7 @@ void frmSelections::subLoadPics() {
 
 void frmSelections::subSetVars() {
   guard("frmSelections.subSetVars()", [&] {
-    const int n = mainWindow().groupTables().fncGetItemCount(composition().currentGroup);
+    const int n = frmBSXMain::requireInstance().groupTables().fncGetItemCount(composition().currentGroup);
     // Setting the bar up is not a scroll step.
     const QSignalBlocker blocker(vsbScrollBar);
     highlightSlot_ = 0;
@@ -263,7 +250,7 @@ void frmSelections::subSetVars() {
     } else {
       vsbScrollBar->setPageStep(std::max(n, 1));
       topItem_ = 0;
-      bottomItem_ = toShort(n - 1);
+      bottomItem_ = checkedCast<short>(n - 1);
     }
     lastScrollValue_ = 0;
   });
@@ -279,30 +266,30 @@ void frmSelections::subDoScroll() {
       subHilite(v - p);
     } else if (v - p <= 0) {
       if (v - 3 < minimum) {
-        topItem_ = toShort(minimum);
-        bottomItem_ = toShort(minimum + 3);
+        topItem_ = checkedCast<short>(minimum);
+        bottomItem_ = checkedCast<short>(minimum + 3);
         subFillListBox();
         subHilite(v - highlightSlot_);
       } else {
-        topItem_ = toShort(v - highlightSlot_);
-        bottomItem_ = toShort(topItem_ + 3);
+        topItem_ = checkedCast<short>(v - highlightSlot_);
+        bottomItem_ = checkedCast<short>(topItem_ + 3);
         subFillListBox();
         subHilite(0);
       }
     } else {
       if (maximum < v + 3) {
-        topItem_ = toShort(maximum - 3);
-        bottomItem_ = toShort(maximum);
+        topItem_ = checkedCast<short>(maximum - 3);
+        bottomItem_ = checkedCast<short>(maximum);
         subFillListBox();
         subHilite(v - maximum - highlightSlot_ + 3);
       } else {
-        topItem_ = toShort(v - highlightSlot_);
-        bottomItem_ = toShort(topItem_ + 3);
+        topItem_ = checkedCast<short>(v - highlightSlot_);
+        bottomItem_ = checkedCast<short>(topItem_ + 3);
         subFillListBox();
         subHilite(0);
       }
     }
-    lastScrollValue_ = toShort(v);
+    lastScrollValue_ = checkedCast<short>(v);
   });
 }
 
@@ -322,10 +309,9 @@ void frmSelections::subHilite(int delta) {
     if (delta != 0) {
       if (highlightSlot_ >= 0 && highlightSlot_ < SlotCount)
         picSelection[static_cast<size_t>(highlightSlot_)]->repaintSlot();
-      highlightSlot_ = toShort(highlightSlot_ + delta);
+      highlightSlot_ = checkedCast<short>(highlightSlot_ + delta);
     }
-    if (highlightSlot_ < 0 || highlightSlot_ >= SlotCount)
-      raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+    requireIndex(highlightSlot_, SlotCount);
     picSelection[static_cast<size_t>(highlightSlot_)]->drawHighlight();
   });
 }

@@ -10,32 +10,43 @@
 
 #include <exception>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
+// The program's error numbers, and the text each is raised with unless the
+// raiser has a more telling one (errorText(), ErrorReport.cpp holds the texts).
+// No error number is written as a literal anywhere else; the engine's own
+// numbers come from the engine (xb::e4...).
 namespace err {
-// Numbers the program tests for itself.
+// Numbers of underlying operations.
+inline constexpr int InvalidCall = 5;  // a bad argument, e.g. no form to centre
+inline constexpr int Overflow = 6;     // a value outside its 16- or 32-bit type
+inline constexpr int OutOfMemory = 7;
+inline constexpr int SubscriptRange = 9;  // an index outside its array, e.g. a group outside 0-6
+inline constexpr int TypeMismatch = 13;
+inline constexpr int Unexpected = 51;     // "Internal error": an exception we did not foresee
+inline constexpr int BadFileName = 52;
 inline constexpr int FileNotFound = 53;
+inline constexpr int FileIo = 57;
 inline constexpr int PathFileAccess = 75;
-inline constexpr int DialogCancelled = 32755;
-inline constexpr int PictureStrip = 32021;
+inline constexpr int PathNotFound = 76;
+inline constexpr int ObjectNotSet = 91;  // a window or picture that is not there
+inline constexpr int InvalidPicture = 481;
+inline constexpr int PrinterError = 482;
+inline constexpr int NoPrinter = 484;
 // Numbers of its own.
 inline constexpr int EngineStart = 997;
 inline constexpr int OpenGroupHdr = 1000;
 inline constexpr int OpenGroupDtl = 1001;
 inline constexpr int OpenCtlFile = 1002;
 inline constexpr int OpenErrorLog = 1003;
-inline constexpr int Reported = 9999;
-// Numbers of underlying operations.
-inline constexpr int InvalidCall = 5;  // a bad argument, e.g. a group outside 0-6
-inline constexpr int OutOfMemory = 7;
-inline constexpr int SubscriptRange = 9;
-inline constexpr int TypeMismatch = 13;
-inline constexpr int BadFileName = 52;
-inline constexpr int FileIo = 57;
-inline constexpr int InvalidPicture = 481;
-inline constexpr int Unexpected = 51;  // "Internal error": an exception we did not foresee
+inline constexpr int Reported = 9999;       // a start-up step that failed and has reported it
+inline constexpr int PictureStrip = 32021;  // a picture strip without its bitmap or that cell
 }  // namespace err
+
+// The standard text of an error number; empty for a number without one.
+QString errorText(int code);
 
 class BsxError : public std::runtime_error {
  public:
@@ -49,6 +60,20 @@ class BsxError : public std::runtime_error {
 };
 
 [[noreturn]] void raiseError(int code, const QString& text);
+// Raises code with its standard text.
+[[noreturn]] void raiseError(int code);
+// Raises code with its standard text followed by ": " and detail.
+[[noreturn]] void raiseErrorAbout(int code, const QString& detail);
+
+// index as a subscript of an array of count elements; raises SubscriptRange outside it.
+void requireIndex(int index, int count);
+
+// value in the type To (short for the 16-bit integers); raises Overflow outside its range.
+template <class To, class From>
+To checkedCast(From value) {
+  if (value < std::numeric_limits<To>::min() || value > std::numeric_limits<To>::max()) raiseError(err::Overflow);
+  return static_cast<To>(value);
+}
 
 // Where subReportError records what it showed: the error log, installed by
 // start-up (the log's tables sit above this layer). Without one nothing is

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/ErrorReport.h"
+#include "raster/Rounding.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,15 +14,14 @@ namespace Globals {
 
 void subCenterForm(QWidget* form) {
   guard("Globals.subCenterForm()", [&] {
-    if (!form) raiseError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    if (!form) raiseError(err::InvalidCall);
     QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen) raiseError(err::InvalidCall, QStringLiteral("There is no screen to centre the window on."));
     const QRect area = screen->geometry();
     const QSize size = form->frameGeometry().size();
-    // Halves round to the even neighbour, as every real-to-pixel conversion does.
-    const long left = std::lrint(area.width() / 2.0 - size.width() / 2.0);
-    const long top = std::lrint(area.height() / 2.0 - size.height() / 2.0);
-    form->move(area.x() + static_cast<int>(left), area.y() + static_cast<int>(top));
+    const int left = raster::roundHalfEven(area.width() / 2.0 - size.width() / 2.0);
+    const int top = raster::roundHalfEven(area.height() / 2.0 - size.height() / 2.0);
+    form->move(area.x() + left, area.y() + top);
   });
 }
 

@@ -83,10 +83,6 @@ const QString& lastChosenPath() { return g_lastChosen; }
 
 void setLastChosenPath(const QString& path) { g_lastChosen = path; }
 
-void FILENEW_Click(PictureView& view) {
-  guard("frmBSXMain.FILENEW_Click()", [&] { view.newPicture(); });
-}
-
 void FILEOPEN_Click(PictureView& view) {
   guard("frmBSXMain.FILEOPEN_Click()", [&] {
     const std::optional<QString> path = chooseOpenName(view);

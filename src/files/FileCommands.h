@@ -1,5 +1,5 @@
-// The main window's File and Edit commands: New, Open, Save, Print, Print
-// Setup and Copy, with the file dialogs' settings. The application puts
+// The main window's File and Edit commands: Open, Save, Print, Print Setup
+// and Copy, with the file dialogs' settings. The application puts
 // them into the main window's hooks.
 #pragma once
 
@@ -34,7 +34,6 @@ Platform::FileDialog saveDialog();
 const QString& lastChosenPath();
 void setLastChosenPath(const QString& path);
 
-void FILENEW_Click(PictureView& view);
 void FILEOPEN_Click(PictureView& view);
 void FILESAVE_Click(PictureView& view);
 void FILEPRINT_Click(PictureView& view);

@@ -20,18 +20,16 @@ namespace files {
 
 namespace {
 
-constexpr int PathNotFound = 76;
+[[noreturn]] void raiseAccess() { raiseError(err::PathFileAccess); }
 
-[[noreturn]] void raiseAccess() { raiseError(err::PathFileAccess, QStringLiteral("Path/File access error")); }
-
-[[noreturn]] void raiseIo() { raiseError(err::FileIo, QStringLiteral("Device I/O error")); }
+[[noreturn]] void raiseIo() { raiseError(err::FileIo); }
 
 // The bytes of the file at path, at most limit of them.
 QByteArray readFileStart(const QString& path, qint64 limit) {
   QFile file(path);
   if (!file.exists()) {
     // The open of a missing name fails quietly; it is the first read that fails.
-    raiseError(err::BadFileName, QStringLiteral("Bad file name or number"));
+    raiseError(err::BadFileName);
   }
   if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) raiseAccess();
   const QByteArray bytes = file.read(limit);
@@ -71,7 +69,7 @@ bsn::Picture currentPicture() {
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
   const QFileInfo target(path);
   if (target.isDir()) raiseAccess();
-  if (!target.absoluteDir().exists()) raiseError(PathNotFound, QStringLiteral("Path not found"));
+  if (!target.absoluteDir().exists()) raiseError(err::PathNotFound);
   QSaveFile file(path);
   // Unbuffered: a buffered short write is lost in the flush and the cut file
   // would still be committed.
@@ -84,7 +82,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray bitmapBytes(const QImage& image) {
-  if (image.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+  if (image.isNull()) raiseError(err::InvalidPicture);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -67,7 +67,7 @@ void frmPrtBanner::Timer1_Timer() {
 
 void frmPrtBanner::subPrintImage() {
   guard("frmPrtBanner.subPrintImage()", [&] {
-    if (!picture_) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!picture_) raiseError(err::ObjectNotSet);
     files::printPicture(platform().printer(), *picture_);
   });
 }

@@ -25,7 +25,7 @@ void showMessage(const QString& text, const QString& caption) {
 int itemNumber(const QLabel* field) {
   bool ok = false;
   const int number = field->text().trimmed().toInt(&ok);
-  if (!ok) raiseError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+  if (!ok) raiseError(err::TypeMismatch);
   return number;
 }
 

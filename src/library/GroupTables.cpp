@@ -4,15 +4,6 @@
 #include "library/EngineCheck.h"
 #include "library/LibraryTables.h"
 
-#include <limits>
-
-namespace {
-void requireGroup(int group) {
-  if (group < 0 || group >= schema::GroupCount)
-    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
-}
-}  // namespace
-
 xb::Table* GroupTables::hdr() const { return own_ ? groupHdr_ : BSXModule::groupHdr(); }
 
 xb::Table* GroupTables::dtl() const { return own_ ? groupDtl_ : BSXModule::groupDtl(); }
@@ -29,15 +20,14 @@ void GroupTables::InitItemCount() {
         rc = xb::d4seekNextDouble(table, group);
       }
       library::check(table, rc);
-      if (count > std::numeric_limits<short>::max()) raiseError(6, QStringLiteral("Overflow"));
-      counts_[static_cast<size_t>(group)] = static_cast<short>(count);
+      counts_[static_cast<size_t>(group)] = checkedCast<short>(count);
     }
   });
 }
 
 short GroupTables::fncGetItemCount(int group) const {
   return guardValue("frmBSXMain.fncGetItemCount()", short(0), [&] {
-    requireGroup(group);
+    requireIndex(group, schema::GroupCount);
     return counts_[static_cast<size_t>(group)];
   });
 }
@@ -51,7 +41,7 @@ void GroupTables::subSetGroupNames() {
     library::check(table, xb::d4top(table));
     while (!xb::d4eof(table)) {
       const int group = xb::f4int(number);
-      requireGroup(group);
+      requireIndex(group, schema::GroupCount);
       names_[static_cast<size_t>(group)] = library::str(name);
       library::check(table, xb::d4skip(table, 1));
     }

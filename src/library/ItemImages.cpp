@@ -10,7 +10,7 @@
 namespace compose {
 
 namespace {
-[[noreturn]] void fileNotFound() { raiseError(err::FileNotFound, QStringLiteral("File not found")); }
+[[noreturn]] void fileNotFound() { raiseError(err::FileNotFound); }
 }  // namespace
 
 bool isPlainFileName(const QString& name) {
@@ -33,7 +33,7 @@ QImage loadLibraryBitmap(const QString& folder, const QString& name) {
   // Item pictures end in ".PIC": their content, not their name, says what they are.
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
-  if (image.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+  if (image.isNull()) raiseError(err::InvalidPicture);
   return raster::toRgb32(image);
 }
 

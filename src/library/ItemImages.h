@@ -14,11 +14,11 @@ namespace compose {
 bool isPlainFileName(const QString& name);
 
 // The path of folder + name, matched on disk without regard to case. Throws
-// BsxError 53 "File not found" for a name that is not plain.
+// BsxError FileNotFound for a name that is not plain.
 QString libraryPath(const QString& folder, const QString& name);
 
-// Loads folder + name as RGB32. Throws BsxError 53 when the name is not plain
-// or the file is missing, 481 "Invalid picture" when it is not a picture.
+// Loads folder + name as RGB32. Throws FileNotFound when the name is not plain
+// or the file is missing, InvalidPicture when it is not a picture.
 QImage loadLibraryBitmap(const QString& folder, const QString& name);
 
 }  // namespace compose

@@ -100,7 +100,7 @@ void stopEngine() {
 
 short fncOpenDBMS() {
   auto& s = state();
-  short result = 9999;
+  short result = err::Reported;
   const bool ran = guardNoLog("BSXModule.fncOpenDBMS()", [&] {
     if (!s.engine) raiseError(err::InvalidCall, QStringLiteral("The database engine is not running."));
     if (!(s.groupHdr = openTable(schema::groupHdr()))) {

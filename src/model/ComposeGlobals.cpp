@@ -10,20 +10,7 @@
 #include "raster/ItemKey.h"
 #include "raster/Redraw.h"
 
-#include <limits>
-
 namespace {
-
-void requireGroup(int group) {
-  if (group < 0 || group >= picture::GroupCount)
-    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
-}
-
-short toShort(int value) {
-  if (value < std::numeric_limits<short>::min() || value > std::numeric_limits<short>::max())
-    raiseError(6, QStringLiteral("Overflow"));
-  return static_cast<short>(value);
-}
 
 // Positions GROUPDTL on (group, item) by GD_KEY; false when there is no such item.
 bool seekItem(xb::Table* table, int group, int item) {
@@ -38,7 +25,7 @@ namespace Globals {
 
 void subLoadItem(int group, int item, bool loadImage, bool setButton) {
   guard("Globals.subLoadItem()", [&] {
-    requireGroup(group);
+    requireIndex(group, picture::GroupCount);
     PictureView& view = compose::requireView();
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
     xb::Field* itemNbr = library::field(table, "ITEM_NBR");
@@ -51,11 +38,11 @@ void subLoadItem(int group, int item, bool loadImage, bool setButton) {
     if (!seekItem(table, group, item)) return;
 
     CurrentItem& current = composition().currentItems[static_cast<size_t>(group)];
-    current.item = toShort(xb::f4int(itemNbr));
-    current.x = toShort(xb::f4int(x));
-    current.y = toShort(xb::f4int(y));
-    current.w = toShort(xb::f4int(w));
-    current.h = toShort(xb::f4int(h));
+    current.item = checkedCast<short>(xb::f4int(itemNbr));
+    current.x = checkedCast<short>(xb::f4int(x));
+    current.y = checkedCast<short>(xb::f4int(y));
+    current.w = checkedCast<short>(xb::f4int(w));
+    current.h = checkedCast<short>(xb::f4int(h));
 
     // Both names are read before any file is loaded: loading must not move the record.
     const QString image = library::trimmedStr(imageName);
@@ -67,7 +54,7 @@ void subLoadItem(int group, int item, bool loadImage, bool setButton) {
 
 void subSetButtonPic(int group) {
   guard("Globals.subSetButtonPic()", [&] {
-    requireGroup(group);
+    requireIndex(group, picture::GroupCount);
     PictureView& view = compose::requireView();
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
     xb::Field* picName = library::field(table, "PIC_NAME");
@@ -84,7 +71,7 @@ QString fncSetImageName(const QString& fileName) {
   return guardValue("Globals.fncSetImageName()", QString(), [&] {
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? fileName : fileName.left(dot);
-    if (stem.isEmpty()) raiseError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    if (stem.isEmpty()) raiseError(err::InvalidCall);
     QString result = stem.left(1).toUpper() + stem.mid(1).toLower();
     while (!result.isEmpty() && result.back().isDigit() && result.back().unicode() < 128) result.chop(1);
     return result;

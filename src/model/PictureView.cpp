@@ -13,7 +13,7 @@ PictureView* currentView() { return g_view; }
 void setCurrentView(PictureView* view) { g_view = view; }
 
 PictureView& requireView() {
-  if (!g_view) raiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!g_view) raiseError(err::ObjectNotSet);
   return *g_view;
 }
 

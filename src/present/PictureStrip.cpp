@@ -2,9 +2,7 @@
 
 #include <QImageReader>
 
-namespace {
-const QString StripErrorText = QStringLiteral("Picture strip has no such cell");
-}
+namespace {}
 
 PictureStrip::PictureStrip(int rows, int columns) : rows_(qMax(rows, 1)), columns_(qMax(columns, 1)) {}
 
@@ -12,7 +10,7 @@ void PictureStrip::load(const QString& path) {
   clear();
   QImageReader reader(path);
   QImage picture = reader.read();
-  if (picture.isNull()) raiseError(err::InvalidPicture, QStringLiteral("Invalid picture"));
+  if (picture.isNull()) raiseError(err::InvalidPicture);
   setPicture(picture);
 }
 
@@ -24,7 +22,7 @@ QSize PictureStrip::cellSize() const { return {picture_.width() / columns_, pict
 
 QImage PictureStrip::cell(int n) const {
   const QSize size = cellSize();
-  if (!hasPicture() || n < 0 || n >= cellCount() || size.isEmpty()) raiseError(err::PictureStrip, StripErrorText);
+  if (!hasPicture() || n < 0 || n >= cellCount() || size.isEmpty()) raiseError(err::PictureStrip);
   const QPoint corner((n % columns_) * size.width(), (n / columns_) * size.height());
   return picture_.copy(QRect(corner, size));
 }

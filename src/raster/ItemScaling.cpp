@@ -1,6 +1,7 @@
 #include "raster/ItemScaling.h"
 
 #include "raster/AndOverlay.h"
+#include "raster/Rounding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -59,22 +60,10 @@ Fit fitArea(double w, double h) {
 }
 
 QRect roundedRect(double x, double y, double w, double h) {
-  return {roundHalfEven(x), roundHalfEven(y), roundHalfEven(w), roundHalfEven(h)};
+  return {raster::roundHalfEven(x), raster::roundHalfEven(y), raster::roundHalfEven(w), raster::roundHalfEven(h)};
 }
 
 }  // namespace
-
-int roundHalfEven(double value) {
-  const double below = std::floor(value);
-  const double rest = value - below;
-  double result = below;
-  if (rest > 0.5) {
-    result = below + 1;
-  } else if (rest == 0.5) {
-    result = std::fmod(below, 2.0) == 0 ? below : below + 1;
-  }
-  return static_cast<int>(result);
-}
 
 bool isBlack(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0; }
 
@@ -101,7 +90,7 @@ SqueezeSearch squeezeSearch(const QImage& item) {
   // One bisection; leftSide says which way a black column moves the bounds.
   auto bisect = [&item](double lo, double hi, bool leftSide, std::vector<Probe>& probes, double none) {
     double last = none;
-    int range = roundHalfEven(hi - lo);
+    int range = raster::roundHalfEven(hi - lo);
     while (range > 1 && static_cast<int>(probes.size()) < ProbeLimit) {
       const double mid = lo + range / 2.0;
       const bool black = columnHasBlack(item, mid);
@@ -112,7 +101,7 @@ SqueezeSearch squeezeSearch(const QImage& item) {
         hi = mid;
       }
       last = mid;
-      range = roundHalfEven(hi - lo);
+      range = raster::roundHalfEven(hi - lo);
     }
     return last;
   };
@@ -134,21 +123,21 @@ std::vector<Piece> normalGeometry(QSize size) {
   if (w < AreaSize && h < AreaSize) {
     width = w;
     height = h;
-    left = roundHalfEven(AreaOffset + (AreaSize - w) / 2.0);
-    top = roundHalfEven(AreaOffset + (AreaSize - h) / 2.0);
+    left = raster::roundHalfEven(AreaOffset + (AreaSize - w) / 2.0);
+    top = raster::roundHalfEven(AreaOffset + (AreaSize - h) / 2.0);
   } else if (w == h) {
     width = height = AreaSize;
     left = top = AreaOffset;
   } else if (w > h) {
     // The rounded size decides the position.
     width = AreaSize;
-    height = roundHalfEven(static_cast<double>(AreaSize) * h / w);
+    height = raster::roundHalfEven(static_cast<double>(AreaSize) * h / w);
     left = AreaOffset;
-    top = roundHalfEven(AreaOffset + (AreaSize - height) / 2.0);
+    top = raster::roundHalfEven(AreaOffset + (AreaSize - height) / 2.0);
   } else {
-    width = roundHalfEven(static_cast<double>(AreaSize) * w / h);
+    width = raster::roundHalfEven(static_cast<double>(AreaSize) * w / h);
     height = AreaSize;
-    left = roundHalfEven(AreaOffset + (AreaSize - width) / 2.0);
+    left = raster::roundHalfEven(AreaOffset + (AreaSize - width) / 2.0);
     top = AreaOffset;
   }
   const QRect drawn(left, top, width, height);
@@ -164,8 +153,9 @@ std::vector<Piece> squeezeGeometry(QSize size, const SqueezeSearch& search) {
 
   // Probes may sit on half columns, so the source edges are rounded too when
   // they reach the stretch.
-  const QRect leftSource(0, 0, roundHalfEven(p - SourceTrim), roundHalfEven(h - SourceTrim));
-  const QRect rightSource(roundHalfEven(f), 0, roundHalfEven((w - f) - SourceTrim), roundHalfEven(h - SourceTrim));
+  const QRect leftSource(0, 0, raster::roundHalfEven(p - SourceTrim), raster::roundHalfEven(h - SourceTrim));
+  const QRect rightSource(raster::roundHalfEven(f), 0, raster::roundHalfEven((w - f) - SourceTrim),
+                          raster::roundHalfEven(h - SourceTrim));
 
   const Fit fit = fitArea(g, h);
   const double half = fit.width / 2;
@@ -226,9 +216,12 @@ void drawPieces(QImage& sample, const QImage& item, const std::vector<Piece>& pi
     const double y = piece.destination.y();
     const QSize size = piece.drawn.size();
     // Rounded after the offset: round(x - 1), not round(x) - 1.
-    stretchOverlay(sample, src, piece.source, QRect(QPoint(roundHalfEven(x - 1), roundHalfEven(y)), size));
-    stretchOverlay(sample, src, piece.source, QRect(QPoint(roundHalfEven(x - 1), roundHalfEven(y - 1)), size));
-    stretchOverlay(sample, src, piece.source, QRect(QPoint(roundHalfEven(x), roundHalfEven(y - 1)), size));
+    stretchOverlay(sample, src, piece.source,
+                   QRect(QPoint(raster::roundHalfEven(x - 1), raster::roundHalfEven(y)), size));
+    stretchOverlay(sample, src, piece.source,
+                   QRect(QPoint(raster::roundHalfEven(x - 1), raster::roundHalfEven(y - 1)), size));
+    stretchOverlay(sample, src, piece.source,
+                   QRect(QPoint(raster::roundHalfEven(x), raster::roundHalfEven(y - 1)), size));
   }
 }
 

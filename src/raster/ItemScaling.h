@@ -37,9 +37,6 @@ inline constexpr int ProbeLimit = 1000;
 // a saved item picture.
 inline constexpr int SampleSize = 67;
 
-// Nearest whole number, exact halves to the even neighbour (16.5 -> 16, 17.5 -> 18).
-int roundHalfEven(double value);
-
 // Exactly RGB(0, 0, 0); alpha is ignored (bitmaps have none).
 bool isBlack(QRgb pixel);
 

@@ -3,6 +3,7 @@
 #include "files/FileCommands.h"
 #include "files/PicturePrint.h"
 #include "raster/BsnFormat.h"
+#include "raster/Rounding.h"
 
 #include <QTest>
 
@@ -124,7 +125,7 @@ class FilesFormatTest : public QObject {
     QFETCH(qint64, numerator);
     QFETCH(qint64, denominator);
     QFETCH(qint64, rounded);
-    QCOMPARE(files::roundHalfEven(numerator, denominator), rounded);
+    QCOMPARE(raster::roundHalfEven(numerator, denominator), rounded);
   }
 
   void printRect_data() {

@@ -1,6 +1,7 @@
 // Item picture scaling: geometry of both methods, the squeeze searches, the
 // BLACKONWHITE stretch and Enhance, checked on returned rectangles and pixels.
 #include "raster/ItemScaling.h"
+#include "raster/Rounding.h"
 
 #include <QTest>
 
@@ -100,7 +101,7 @@ void TestImagingScaling::rounding_data() {
 void TestImagingScaling::rounding() {
   QFETCH(double, value);
   QFETCH(int, expected);
-  QCOMPARE(roundHalfEven(value), expected);
+  QCOMPARE(raster::roundHalfEven(value), expected);
 }
 
 void TestImagingScaling::normalGeometry_data() {
