@@ -48,10 +48,11 @@ struct BigLibrary {
     xb::d4blank(table);
     xb::f4assignLong(library::field(table, "GROUP_NBR"), BigGroup);
     xb::f4assignLong(library::field(table, "ITEM_NBR"), BigCount - 1);
-    const QString stem = QStringLiteral("ADD%1").arg(appended++, 5, 10, QLatin1Char('0'));
-    library::assign(library::field(table, "IMAGE_NAME"), stem + QStringLiteral(".BMP"));
-    library::assign(library::field(table, "PIC_NAME"), stem + QStringLiteral(".PIC"));
-    library::assign(library::field(table, "IMAGE_DESC"), stem);
+    // The files of a deleted item stay on disk: the new item shows them again.
+    const FixtureItem files = FixtureLibrary::item(BigGroup, appended++ % BigCount);
+    library::assign(library::field(table, "IMAGE_NAME"), files.imageName);
+    library::assign(library::field(table, "PIC_NAME"), files.picName);
+    library::assign(library::field(table, "IMAGE_DESC"), files.description);
     library::check(table, xb::d4append(table));
     library::check(table, xb::d4flush(table));
   }
@@ -81,7 +82,10 @@ void deleteLoop(benchmark::State& state, bool sync) {
   }
   xb::code4syncSet(BSXModule::engine(), true);
   for (const ShownMessage& m : l.fake.messages)
-    if (m.caption != QStringLiteral("Please Confirm...")) return state.SkipWithError(m.text.toStdString().c_str());
+    if (m.caption != QStringLiteral("Please Confirm...")) {
+      state.SkipWithError(m.text.toStdString().c_str());
+      break;
+    }
   l.fake.messages.clear();
 }
 
