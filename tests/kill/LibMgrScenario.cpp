@@ -1,5 +1,6 @@
 // The Library Manager's delete (the procedure its Delete button runs) killed
-// anywhere, with an append now and then to keep items to delete.
+// anywhere. The child only deletes; between rounds the parent appends items
+// when few are left, so every kill lands in a run of deletes.
 #include "KillHarness.h"
 #include "xbase/LibraryCheck.h"
 
@@ -16,42 +17,25 @@ namespace {
 using check::Item;
 using check::Items;
 
-constexpr std::size_t FewestItems = 15;
+constexpr std::size_t FewestItems = 21;
 
-struct Step {
-  bool append = false;
-  Item item;  // append: the new item; delete: the one that goes
-};
+// The item the step deletes; the same draws in the child and in the parent.
+Item nextVictim(std::mt19937_64& random, const Items& items) {
+  const std::uint64_t which = random();
+  return items[which % items.size()];
+}
 
-// The step after items; the same draws in the child and in the parent.
-Step nextStep(std::mt19937_64& random, const Items& items, long number) {
-  const std::uint64_t which = random(), group = random() % schema::GroupCount;
-  Step s;
-  if (items.size() < FewestItems) {
-    s.append = true;
+// Appends to items (on disk and in the list) until it holds enough to delete.
+std::string topUp(xb::Engine* engine, xb::Table* t, Items& items, long& appended) {
+  while (items.size() < 2 * FewestItems) {
+    const int group = static_cast<int>(appended % schema::GroupCount);
     int next = 0;
     for (const Item& it : items)
-      if (it.group == static_cast<int>(group)) next = std::max(next, it.item + 1);
-    s.item = {static_cast<int>(group), next, "A" + std::to_string(number) + ".BMP", ""};
-  } else {
-    s.item = items[which % items.size()];
+      if (it.group == group) next = std::max(next, it.item + 1);
+    items.push_back({group, next, "A" + std::to_string(appended++) + ".BMP", ""});
+    if (!check::appendItem(t, items.back())) return "cannot append: " + xb::code4errorText(engine);
   }
-  return s;
-}
-
-Items applied(Items items, const Step& s) {
-  if (!s.append) return check::afterDelete(std::move(items), s.item.group, s.item.item);
-  items.push_back(s.item);
-  return items;
-}
-
-bool perform(xb::Table* t, const Step& s) {
-  if (s.append) return check::appendItem(t, s.item);
-  try {
-    return libmgr::deleteItem(t, s.item.group, s.item.item).has_value();
-  } catch (...) {
-    return false;
-  }
+  return xb::d4flush(t) == xb::r4success ? "" : "cannot flush: " + xb::code4errorText(engine);
 }
 
 class LibMgrScenario : public Scenario {
@@ -61,14 +45,10 @@ class LibMgrScenario : public Scenario {
   std::string prepare(const std::string& folder) override {
     xb::Engine* engine = xb::d4init();
     xb::Table* t = schema::create(engine, folder + "/", schema::groupDtl());
-    if (!t) return "cannot create the table: " + xb::code4errorText(engine);
-    for (int i = 0; i < 5; ++i)
-      for (int g = 0; g < schema::GroupCount; ++g) {
-        items_.push_back({g, i, "G" + std::to_string(g) + "I" + std::to_string(i) + ".BMP", ""});
-        if (!check::appendItem(t, items_.back())) return "cannot append: " + xb::code4errorText(engine);
-      }
+    std::string error = t ? "" : "cannot create the table: " + xb::code4errorText(engine);
+    if (t) error = topUp(engine, t, items_, appended_);
     xb::d4initUndo(engine);
-    return {};
+    return error;
   }
 
   [[noreturn]] void run(const std::string& folder, std::uint64_t seed, Progress& progress) override {
@@ -78,22 +58,32 @@ class LibMgrScenario : public Scenario {
     if (!t) ::_exit(10);
     Items items = check::readItems(t);
     std::mt19937_64 random(seed);
-    for (long k = 1;; ++k) {
-      const Step s = nextStep(random, items, k);
+    for (long k = 1; !items.empty(); ++k) {
+      const Item victim = nextVictim(random, items);
       progress.started.store(k);
-      if (!perform(t, s)) ::_exit(11);
-      items = applied(std::move(items), s);
+      try {
+        if (!libmgr::deleteItem(t, victim.group, victim.item)) ::_exit(11);
+      } catch (...) {
+        ::_exit(12);
+      }
+      items = check::afterDelete(std::move(items), victim.group, victim.item);
       progress.done.store(k);
     }
+    for (;;) ::pause();  // nothing left to delete: wait for the kill
   }
 
   Verdict verify(const std::string& folder, std::uint64_t seed, long done) override {
     std::mt19937_64 random(seed);
     Items before = items_;
-    for (long k = 1; k <= done; ++k) before = applied(std::move(before), nextStep(random, before, k));
-    const Step inFlight = nextStep(random, before, done + 1);
-    const Items after = applied(before, inFlight);
-    Verdict v{"", inFlight.append ? "append" : "delete", false};
+    for (long k = 1; k <= done; ++k) {
+      const Item victim = nextVictim(random, before);
+      before = check::afterDelete(std::move(before), victim.group, victim.item);
+    }
+    Verdict v{"", before.empty() ? "none" : "delete", false};
+    const Items after = before.empty() ? before : [&] {
+      const Item victim = nextVictim(random, before);
+      return check::afterDelete(before, victim.group, victim.item);
+    }();
 
     xb::Engine* engine = xb::d4init();
     xb::code4syncSet(engine, false);
@@ -101,13 +91,13 @@ class LibMgrScenario : public Scenario {
     if (!t) {
       v.error = "the table does not open: " + xb::code4errorText(engine);
     } else {
-      const Items found = check::readItems(t);
-      v.after = found == after && found != before;
-      if (found != before && found != after)
+      items_ = check::readItems(t);
+      v.after = items_ == after && items_ != before;
+      if (items_ != before && items_ != after)
         v.error = "the table holds neither the state before nor after the step";
-      else if (v.error = check::gapInGroups(found); v.error.empty())
-        v.error = check::tagsDisagree(t, found);
-      items_ = found;
+      else if (v.error = check::gapInGroups(items_); v.error.empty())
+        v.error = check::tagsDisagree(t, items_);
+      if (v.error.empty() && items_.size() < FewestItems) v.error = topUp(engine, t, items_, appended_);
     }
     xb::d4initUndo(engine);
     return v;
@@ -115,6 +105,7 @@ class LibMgrScenario : public Scenario {
 
  private:
   Items items_;
+  long appended_ = 0;
 };
 
 }  // namespace
