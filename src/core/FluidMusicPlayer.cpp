@@ -7,7 +7,9 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,12 @@ bool looksLikeSoundfont(const QString& path) {
   return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("sfbk");
 }
 
+// The players with a file open, oldest first. User-interface thread only.
+std::vector<const FluidMusicPlayer*>& openPlayers() {
+  static std::vector<const FluidMusicPlayer*> players;
+  return players;
+}
+
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
   return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData() + at));
 }
@@ -69,6 +77,7 @@ struct FluidMusicPlayer::Synth {
   std::unique_ptr<fluid_audio_driver_t, Deleter> driver;
   std::unique_ptr<fluid_player_t, Deleter> player;
   int sampleRate = 44100;
+  float gain = 0.2f;  // the synthesizer's own, while it is heard
 };
 
 FluidMusicPlayer::FluidMusicPlayer() : FluidMusicPlayer(Options{}) {}
@@ -124,6 +133,7 @@ FluidMusicPlayer::Loaded FluidMusicPlayer::loadSynth(const Options& options, con
   double rate = 44100;
   fluid_settings_getnum(s->settings.get(), "synth.sample-rate", &rate);
   s->sampleRate = static_cast<int>(rate);
+  s->gain = fluid_synth_get_gain(s->synth.get());
 
   if (!options.renderOnly) {
     for (const QString& name : options.audioDrivers) {
@@ -141,6 +151,8 @@ FluidMusicPlayer::Loaded FluidMusicPlayer::loadSynth(const Options& options, con
 void FluidMusicPlayer::open(const QString& path) {
   close();
   path_ = path;
+  openPlayers().push_back(this);
+  hearOnlyTheNewest();
   // The notice comes whatever the outcome, so a window's loop simply finds
   // nothing to play: at once when the file or the soundfont is wrong, else
   // once the synthesizer is ready.
@@ -182,6 +194,7 @@ void FluidMusicPlayer::finishLoading() {
     synth_ = std::move(loaded.synth);
   else
     fail(path_, loaded.failure);
+  hearOnlyTheNewest();
   if (pendingPlay_ >= 0) play(std::exchange(pendingPlay_, -1));
   notifyDone();
 }
@@ -242,7 +255,16 @@ void FluidMusicPlayer::close() {
   synth_.reset();
   tune_.clear();
   path_.clear();
+  std::erase(openPlayers(), this);
+  hearOnlyTheNewest();
 }
+
+void FluidMusicPlayer::hearOnlyTheNewest() {
+  for (const FluidMusicPlayer* p : openPlayers())
+    if (p->synth_) fluid_synth_set_gain(p->synth_->synth.get(), p->isHeard() ? p->synth_->gain : 0.0f);
+}
+
+bool FluidMusicPlayer::isHeard() const { return !openPlayers().empty() && openPlayers().back() == this; }
 
 bool FluidMusicPlayer::canSound() const { return synth_ != nullptr; }
 

@@ -45,6 +45,11 @@ class FluidMusicPlayer : public MusicPlayer {
   bool render(std::span<qint16> interleavedStereo);
   int sampleRate() const;
 
+  // One tune is heard at a time, as on a single sequencer device: the player
+  // opened last sounds, the others play on muted until it closes (the About
+  // box's tune over the demo's).
+  bool isHeard() const;
+
   // Where Debian installs General MIDI soundfonts, in the order tried.
   static QStringList soundfontCandidates();
   // Why a file is not a whole Standard MIDI File; empty when it is.
@@ -61,6 +66,7 @@ class FluidMusicPlayer : public MusicPlayer {
   static Loaded loadSynth(const Options& options, const QString& soundfont);
   void finishLoading();
   void fail(const QString& path, const QString& reason);
+  static void hearOnlyTheNewest();
   void watchStatus();
 
   Options options_;

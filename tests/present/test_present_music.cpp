@@ -78,6 +78,7 @@ class TestPresentMusic : public QObject {
   void silentFailures_data();
   void silentFailures();
   void closeCancelsTheNotice();
+  void newestTuneIsHeard();
   void midiFileFaults_data();
   void midiFileFaults();
 };
@@ -198,6 +199,35 @@ void TestPresentMusic::silentFailures() {
   QVERIFY2(warnings[0].contains(reason, Qt::CaseInsensitive), qPrintable(warnings[0]));
   QVERIFY2(warnings[0].contains(QFileInfo(path).fileName()), qPrintable(warnings[0]));
   QVERIFY(!warnings[0].contains(QLatin1Char('\n')));
+}
+
+// A window's tune over another's, as the About box's over the demo's: only
+// the newest is heard, and the older comes back when it closes.
+void TestPresentMusic::newestTuneIsHeard() {
+  FluidMusicPlayer demo(renderOptions()), about(renderOptions());
+  Notices demoNotices(demo), aboutNotices(about);
+  auto loudness = [](FluidMusicPlayer& player, Notices& notices) {
+    return rmsPerSecond(renderUntilNotice(player, notices, 1.0), player.sampleRate()).value(0);
+  };
+  demo.open(dataFile("qxtune2.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(demoNotices.count, 1, 10000);
+  demo.play(0);
+  QVERIFY(demo.isHeard());
+  QVERIFY(loudness(demo, demoNotices) > 100);
+
+  about.open(dataFile("qxtune4.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 1, 10000);
+  about.play(0);
+  QVERIFY(about.isHeard());
+  QVERIFY(!demo.isHeard());
+  QVERIFY(loudness(about, aboutNotices) > 100);
+  loudness(demo, demoNotices);  // the echo of the notes it was playing dies away
+  QVERIFY(loudness(demo, demoNotices) < 1);  // playing on, muted
+  QVERIFY(demo.isPlaying());
+
+  about.close();
+  QVERIFY(demo.isHeard());
+  QVERIFY(loudness(demo, demoNotices) > 100);
 }
 
 void TestPresentMusic::closeCancelsTheNotice() {
