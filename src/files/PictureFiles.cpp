@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -64,21 +63,6 @@ bsn::Picture currentPicture() {
   const int count = std::clamp<int>(paint.pointCount, 0, PaintState::MaxPoints);
   picture.points = QList<PaintPoint>(paint.points.cbegin(), paint.points.cbegin() + count);
   return picture;
-}
-
-void writeWholeFile(const QString& path, const QByteArray& bytes) {
-  const QFileInfo target(path);
-  if (target.isDir()) raiseAccess();
-  if (!target.absoluteDir().exists()) raiseError(err::PathNotFound);
-  QSaveFile file(path);
-  // Unbuffered: a buffered short write is lost in the flush and the cut file
-  // would still be committed.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) raiseAccess();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    raiseIo();
-  }
-  if (!file.commit()) raiseAccess();
 }
 
 QByteArray bitmapBytes(const QImage& image) {

@@ -5,6 +5,7 @@
 // picture.
 #pragma once
 
+#include "core/WholeFile.h"
 #include "raster/BsnFormat.h"
 
 #include <QByteArray>
@@ -23,9 +24,8 @@ inline const QString ProgramTitle = QStringLiteral("Bumblesnoot");
 // The current items and paint points as a picture file holds them.
 bsn::Picture currentPicture();
 
-// Writes bytes to path, replacing any file there only once all are written.
-// Throws BsxError; the file at path is then as it was.
-void writeWholeFile(const QString& path, const QByteArray& bytes);
+// Files are written whole (core/WholeFile.h).
+using ::writeWholeFile;
 
 // The 24-bit Windows bitmap of image, at its size.
 QByteArray bitmapBytes(const QImage& image);

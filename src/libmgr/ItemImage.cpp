@@ -16,7 +16,7 @@ constexpr QRgb Black = 0xFF000000u;
 constexpr QRgb White = 0xFFFFFFFFu;
 constexpr int MiddleGrey = 128;
 
-[[noreturn]] void invalidPicture() { raiseError(err::InvalidPicture, QStringLiteral("Invalid picture")); }
+[[noreturn]] void invalidPicture() { raiseError(err::InvalidPicture); }
 }  // namespace
 
 bool isTwoColourBitmap(const QByteArray& format, const QImage& image) {
@@ -52,13 +52,13 @@ QByteArray twoColourBitmapBytes(const QImage& image) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "bmp");
-  if (!writer.write(mono)) raiseError(err::FileIo, QStringLiteral("Device I/O error"));
+  if (!writer.write(mono)) raiseError(err::FileIo);
   return bytes;
 }
 
 LoadedImage loadItemImage(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) raiseError(err::FileNotFound, QStringLiteral("File not found"));
+  if (!info.exists()) raiseError(err::FileNotFound);
   if (!info.isFile()) invalidPicture();
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);

@@ -17,7 +17,7 @@ struct LoadedImage {
 };
 
 // Reads the picture in path. Throws BsxError 481 "Invalid picture" when it is
-// no picture (or a bitmap cut short), 53 when the file is missing.
+// no picture, 53 when the file is missing.
 LoadedImage loadItemImage(const QString& path);
 
 // True for a bitmap file of one bit a pixel whose two colours are black and white.

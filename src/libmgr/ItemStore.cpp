@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
+#include "core/WholeFile.h"
 #include "libmgr/ItemImage.h"
 #include "library/EngineCheck.h"
 #include "library/LibraryTables.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace itemstore {
 
@@ -18,25 +18,10 @@ namespace {
 
 QByteArray readWholeFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) raiseError(err::FileNotFound, QStringLiteral("File not found"));
+  if (!file.open(QIODevice::ReadOnly)) raiseError(err::FileNotFound);
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) raiseError(err::FileIo, QStringLiteral("Device I/O error"));
+  if (file.error() != QFileDevice::NoError) raiseError(err::FileIo);
   return bytes;
-}
-
-// Writes bytes beside path and renames them in once all are on disk: a
-// failure leaves any file at path as it was.
-void writeBeside(const QString& path, const QByteArray& bytes) {
-  if (QFileInfo(path).isDir()) raiseError(err::PathFileAccess, QStringLiteral("Path/File access error"));
-  QSaveFile file(path);
-  // Unbuffered: a short write must fail here, not vanish in a flush.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error"));
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    raiseError(err::FileIo, QStringLiteral("Device I/O error"));
-  }
-  if (!file.commit()) raiseError(err::PathFileAccess, QStringLiteral("Path/File access error"));
 }
 
 bool existsIn(const QString& folder, const QString& name) {
@@ -125,10 +110,10 @@ itemnames::ItemNames namesFor(const ImageSource& source, const QString& wantedNa
 
 void writeItemFiles(const QImage& sample, const ImageSource& source, const itemnames::ItemNames& names,
                     const QString& imagesFolder, const QString& picsFolder) {
-  writeBeside(BSXModule::resolvePath(picsFolder, names.pic), itemimage::twoColourBitmapBytes(sample));
+  writeWholeFile(BSXModule::resolvePath(picsFolder, names.pic), itemimage::twoColourBitmapBytes(sample));
   if (!writesImage(source, imagesFolder)) return;
   const QByteArray bytes = source.converted.isEmpty() ? readWholeFile(source.chosenPath) : source.converted;
-  writeBeside(BSXModule::resolvePath(imagesFolder, names.image), bytes);
+  writeWholeFile(BSXModule::resolvePath(imagesFolder, names.image), bytes);
 }
 
 void appendItem(xb::Table* groupDtl, const ItemRecord& record) {
