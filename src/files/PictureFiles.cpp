@@ -8,7 +8,6 @@
 #include "paint/PaintState.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
