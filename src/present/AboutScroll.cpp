@@ -11,8 +11,7 @@ namespace about {
 const QString& bandLine(std::span<const QString> text, int lineCount, int topLine, int band) {
   int index = topLine + band;
   if (index > lineCount - 1) index -= lineCount;
-  if (index < 0 || static_cast<size_t>(index) >= text.size())
-    raiseError(err::SubscriptRange, QStringLiteral("Subscript out of range"));
+  requireIndex(index, static_cast<int>(text.size()));
   return text[static_cast<size_t>(index)];
 }
 

@@ -259,7 +259,7 @@ void AboutTest::failedTickHoldsTheTimer() {
   frmInfo::state().scroll = {75, -4};
   s.box->Timer2_Timer();
   QCOMPARE(s.fake.messages.size(), 1);
-  QCOMPARE(s.fake.messages[0].text, reportErrorMessage(err::SubscriptRange, QStringLiteral("Subscript out of range"),
+  QCOMPARE(s.fake.messages[0].text, reportErrorMessage(err::SubscriptRange, errorText(err::SubscriptRange),
                                                        QStringLiteral("frmAbout.Timer2_Timer()")));
   QVERIFY(!s.box->Timer2->isActive());
   QCOMPARE(frmInfo::state().scroll, (about::ScrollPosition{75, -4}));
