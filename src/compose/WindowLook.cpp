@@ -15,6 +15,15 @@ QFont windowFont() {
   return font;
 }
 
+QFont arialFont(qreal points, bool bold, bool italic) {
+  QFont font(QStringLiteral("Arial"));
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
 QImage dataFolderImage(const QString& fileName) {
   const QString data = BSXModule::folders().data;
   if (data.isEmpty()) return {};

@@ -15,6 +15,8 @@ inline constexpr int kPointerHotSpotY = 1;
 
 // The windows' control font: bold 8.25 point MS Sans Serif, or its stand-ins.
 QFont windowFont();
+// The labels' font: Arial, or Liberation Sans with the same metrics.
+QFont arialFont(qreal points, bool bold = false, bool italic = false);
 
 // A file of the data folder as an image; null when there is no data folder
 // yet or the file is missing.

@@ -19,14 +19,6 @@
 
 namespace {
 
-// Point sizes at the layout's 96 dots per inch.
-QFont arial(qreal pointSize) {
-  QFont font(QStringLiteral("Arial"));
-  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setPointSizeF(pointSize);
-  return font;
-}
-
 QLabel* makeImageArea(QWidget* parent, const char* name, const QRect& place) {
   auto* area = new QLabel(parent);
   area->setObjectName(QString::fromLatin1(name));
@@ -44,7 +36,7 @@ frmInfo::State& frmInfo::state() {
 about::TextPen frmInfo::textPen() {
   // The text is drawn into the box's own pixels, so its size is given in
   // them: 12 points at the layout's 96 dots per inch, whatever the screen's.
-  QFont font = arial(12);
+  QFont font = compose::arialFont(12);
   font.setPixelSize(16);
   return {font, QColor(0, 255, 0)};
 }
@@ -72,7 +64,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   Label1_4->setObjectName(QStringLiteral("Label1_4"));
   Label1_4->setGeometry(Layout::Label1_4);
   Label1_4->setAlignment(Qt::AlignCenter);
-  Label1_4->setFont(arial(9.75));
+  Label1_4->setFont(compose::arialFont(9.75));
   QPalette white = Label1_4->palette();
   white.setColor(QPalette::WindowText, Qt::white);
   Label1_4->setPalette(white);

@@ -31,15 +31,6 @@ QString artworkPath(const char* name) {
   return BSXModule::resolvePath(BSXModule::folders().app, QStringLiteral("BSXDATA/") + QLatin1String(name));
 }
 
-QFont arial(qreal points, bool bold, bool italic) {
-  QFont font(QStringLiteral("Arial"));
-  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
-
 QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, QRect place, const QFont& font) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -82,10 +73,10 @@ frmSplash::frmSplash(MainWindow next, QWidget* parent)
 frmSplash::~frmSplash() = default;
 
 void frmSplash::buildControls() {
-  Label1[0] = whiteLabel(this, "Label1_0", MakerText, Layout::Maker, arial(18, true, true));
-  Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, arial(9.75, false, true));
-  Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, arial(9.75, false, false));
-  Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, arial(9.75, false, false));
+  Label1[0] = whiteLabel(this, "Label1_0", MakerText, Layout::Maker, compose::arialFont(18, true, true));
+  Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, compose::arialFont(9.75, false, true));
+  Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, compose::arialFont(9.75));
+  Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, compose::arialFont(9.75));
   Image2 = imageArea(this, "Image2", Layout::Title1);
   Image1 = imageArea(this, "Image1", Layout::Figure);
   Image3 = imageArea(this, "Image3", Layout::Title2);
