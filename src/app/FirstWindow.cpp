@@ -56,16 +56,16 @@ void subShowFirstWindow() {
   installLibraryManager();
   installAboutCommand();
   installDemoMode();
+  startupTiming().watchFirstPaint("frmSplash", "splash screen");
+  startupTiming().watchFirstPaint("frmBSXMain", "main window after Start");
   frmSplash::MainWindow next;
   next.load = [] { frmBSXMain::loadMainWindow(); };
   next.showWithDemo = [] {
     startupTiming().markRequest();
     frmBSXMain* form = frmBSXMain::showMainWindow();
-    startupTiming().watchFirstPaint(form, "main window after Start");
     mainWindowHooks().subStartDemo(*form);
   };
-  frmSplash* splash = frmSplash::showSplash(std::move(next));
-  startupTiming().watchFirstPaint(splash, "splash screen");
+  frmSplash::showSplash(std::move(next));
 }
 
 }  // namespace BSXModule

@@ -1,5 +1,6 @@
 #include "app/StartupTiming.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
@@ -9,26 +10,32 @@
 
 namespace {
 
-// Writes the line at its widget's first paint, then goes.
+// Writes the line at the first paint of any widget of its window, then goes.
 class FirstPaint : public QObject {
  public:
-  FirstPaint(QWidget* widget, const char* what) : QObject(widget), what_(what) { widget->installEventFilter(this); }
+  FirstPaint(const char* windowName, const char* what)
+      : QObject(QCoreApplication::instance()), windowName_(QLatin1String(windowName)), what_(what) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint) return false;
+    if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window()->objectName() != windowName_)
+      return false;
     const StartupTiming& t = startupTiming();
     QByteArray line = QByteArray("Bumblesnoot start-up: ") + what_ + " painted " +
                       QByteArray::number(StartupTiming::msSinceProcessStart()) + " ms after the process started, " +
                       QByteArray::number(t.msSinceEntry()) + " ms after main()";
     if (t.msSinceRequest() >= 0) line += ", " + QByteArray::number(t.msSinceRequest()) + " ms after the request";
     qInfo("%s", line.constData());
-    watched->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
     deleteLater();
     return false;
   }
 
  private:
+  QString windowName_;
   const char* what_;
 };
 
@@ -62,6 +69,6 @@ void StartupTiming::markEntry() {
 
 void StartupTiming::markRequest() { sinceRequest_.start(); }
 
-void StartupTiming::watchFirstPaint(QWidget* widget, const char* what) {
-  if (enabled_ && widget) new FirstPaint(widget, what);
+void StartupTiming::watchFirstPaint(const char* windowName, const char* what) {
+  if (enabled_ && QCoreApplication::instance()) new FirstPaint(windowName, what);
 }

@@ -5,8 +5,6 @@
 
 #include <QElapsedTimer>
 
-class QWidget;
-
 class StartupTiming {
  public:
   // Milliseconds since the process started (the kernel's start time, so the
@@ -20,8 +18,9 @@ class StartupTiming {
   qint64 msSinceEntry() const { return sinceEntry_.isValid() ? sinceEntry_.elapsed() : -1; }
   qint64 msSinceRequest() const { return sinceRequest_.isValid() ? sinceRequest_.elapsed() : -1; }
 
-  // Reports the widget's first paint as "what" (a literal).
-  void watchFirstPaint(QWidget* widget, const char* what);
+  // Reports the first paint in the window of that object name as "what" (a
+  // literal). Set before the window shows: its first paint may come at once.
+  void watchFirstPaint(const char* windowName, const char* what);
 
  private:
   bool enabled_ = false;
