@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bumblesnoot developer commands.
-#   ./dev.sh run                 install what is missing, build, lay out the application folder, start
+#   ./dev.sh run                 install what is missing, build, install into build/stage, start from there
 #   ./dev.sh test [--sanitize]   install what is missing, build, run every test headless
 #   ./dev.sh build [--sanitize]  install what is missing and build only
 #   ./dev.sh kill [N]            build, then kill N table writers (default 2000) and check each table left
@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-liberation
-  xvfb xauth imagemagick xdotool poppler-utils)
+  xvfb xauth imagemagick xdotool poppler-utils desktop-file-utils appstream)
 
 install_missing() {
   local missing=()
@@ -43,30 +43,13 @@ build() {
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
-# Per-user program data on Linux; laid out once, reused afterwards.
-app_folder() { echo "${XDG_DATA_HOME:-$HOME/.local/share}/bumblesnoot"; }
-
-prepare_app_folder() {
-  local dir; dir="$(app_folder)"
-  if [ ! -d "$dir" ]; then
-    echo "Laying out the application folder in $dir"
-    mkdir -p "$dir"
-    cp -r "$BUILD_DIR/appdir/." "$dir/"
-    local pictures
-    pictures="$(xdg-user-dir PICTURES 2>/dev/null || true)"
-    [ -n "$pictures" ] && [ "$pictures" != "$HOME" ] || pictures="$HOME/Pictures"
-    mkdir -p "$pictures"
-    printf '[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\nPictureDir=%s/Bumblesnoot\r\n' "$pictures" > "$dir/BSX.INI"
-  fi
-  echo "$dir"
-}
-
 case "${1:-}" in
   run)
     build
-    dir="$(prepare_app_folder | tail -n1)"
-    cd "$dir"
-    exec "$OLDPWD/$BUILD_DIR/src/bumblesnoot"
+    # Installed, the program lays out its per-user folder on the first start
+    # and finds it afterwards, as it does from the desktop menu.
+    cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/stage" >/dev/null
+    exec "$BUILD_DIR/stage/bin/bumblesnoot"
     ;;
   test)
     build

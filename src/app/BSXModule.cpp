@@ -1,5 +1,7 @@
 #include "app/BSXModule.h"
 
+#include "app/AppFolder.h"
+#include "app/CommandLine.h"
 #include "app/ModuleState.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace BSXModule {
 
@@ -187,19 +190,71 @@ bool Main() {
   return shown;
 }
 
+namespace {
+
+QStringList argumentList(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// The application folder becomes the working folder: the folder rules of
+// start-up are those of a program started inside it.
+bool enterApplicationFolder(const std::optional<QString>& explicitFolder) {
+  return guardNoLog("BSXModule.Main()", [&] {
+    const QString folder = appfolder::locate(explicitFolder, appfolder::Surroundings::ofProcess());
+    if (!QDir::setCurrent(folder))
+      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be entered.").arg(folder));
+  });
+}
+
+QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+}  // namespace
+
 int run(int argc, char** argv) {
   startupTiming().markEntry();
-  QApplication app(argc, argv);
+  const cmdline::Parsed parsed = cmdline::parse(argumentList(argc, argv));
+  if (parsed.exitCode) {
+    std::fputs(qPrintable(parsed.out), stdout);
+    std::fputs(qPrintable(parsed.err), stderr);
+    return *parsed.exitCode;
+  }
+  const cmdline::Options& options = parsed.options;
+  // A thumbnail is made without a screen, wherever a file manager runs it.
+  if (options.thumbnail) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // Qt sees only the program's name: every argument is ours.
+  static int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Bumblesnoot"));
-  QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1);
+  QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
+  QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);
   setPlatform(&real);
 
+  // Paths on the command line are relative to where the program was started.
+  std::optional<cmdline::Thumbnail> thumbnail = options.thumbnail;
+  if (thumbnail) {
+    thumbnail->input = absolute(thumbnail->input);
+    thumbnail->output = absolute(thumbnail->output);
+  }
+  if (options.picture) setStartUpPicture(absolute(*options.picture));
+
   int rc = 1;
-  if (Main() && anyWindowVisible()) rc = app.exec();
+  if (enterApplicationFolder(options.appFolder)) {
+    if (thumbnail)
+      rc = fncMakeThumbnail(thumbnail->input, thumbnail->output, thumbnail->size) ? 0 : 1;
+    else if (Main() && anyWindowVisible())
+      rc = app.exec();
+  }
   // The main window closes the tables when it unloads; this covers a run that ended otherwise.
   if (engine()) subCloseDBMS();
   setPlatform(nullptr);
   return rc;
 }
+
+void setStartUpPicture(const QString& path) { state().startUpPicture = path; }
+const QString& startUpPicture() { return state().startUpPicture; }
 
 }  // namespace BSXModule

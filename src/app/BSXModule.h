@@ -13,9 +13,10 @@
 
 namespace BSXModule {
 
-// The whole program: application, start-up, event loop. Returns the exit code.
-// With BSX_MESSAGES_TO_STDERR=1 in the environment, message boxes are written
-// to stderr instead of shown (for scripted runs without a person).
+// The whole program: command line, application folder, start-up, event loop.
+// Returns the exit code. With BSX_MESSAGES_TO_STDERR=1 in the environment,
+// message boxes are written to stderr instead of shown (for scripted runs
+// without a person); a thumbnail run always does so.
 int run(int argc, char** argv);
 
 // Start-up in order; true when the first window is open.
@@ -32,6 +33,17 @@ void installErrorLog();
 
 // Shows the program's first window (defined in FirstWindow.cpp).
 void subShowFirstWindow();
+
+// The picture named on the command line (absolute; empty when none). It is
+// opened once start-up shows the main window, and the start-up demo does not
+// run when one was named: the demo would draw over it.
+void setStartUpPicture(const QString& path);
+const QString& startUpPicture();
+
+// Starts up, renders the picture file input as the picture window would show
+// it, scaled to fit size x size, and writes it to output as PNG, without
+// showing a window. True when written (defined in Thumbnail.cpp).
+bool fncMakeThumbnail(const QString& input, const QString& output, int size);
 
 // How long start-up waits for the unpacked library's marker file.
 inline constexpr int UnpackTimeLimitSeconds = 120;

@@ -63,7 +63,11 @@ void subShowFirstWindow() {
   next.showWithDemo = [] {
     startupTiming().markRequest();
     frmBSXMain* form = frmBSXMain::showMainWindow();
-    mainWindowHooks().subStartDemo(*form);
+    // A picture the user asked for is shown instead of the demo, which would draw over it.
+    if (startUpPicture().isEmpty())
+      mainWindowHooks().subStartDemo(*form);
+    else
+      files::subOpenPicture(*form, startUpPicture());
   };
   frmSplash::showSplash(std::move(next));
 }

@@ -8,6 +8,7 @@
 namespace BSXModule::detail {
 
 struct State {
+  QString startUpPicture;
   std::function<xb::Engine*()> engineStartHook;
   std::function<void()> firstWindowHook;
 };

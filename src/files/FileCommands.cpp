@@ -86,10 +86,13 @@ void setLastChosenPath(const QString& path) { g_lastChosen = path; }
 void FILEOPEN_Click(PictureView& view) {
   guard("frmBSXMain.FILEOPEN_Click()", [&] {
     const std::optional<QString> path = chooseOpenName(view);
-    if (!path) return;
-    g_lastChosen = *path;
-    if (fncLoadBSNFile(view, *path)) view.setCaption(Globals::fncGetFileName(*path));
+    if (path) subOpenPicture(view, *path);
   });
+}
+
+void subOpenPicture(PictureView& view, const QString& path) {
+  g_lastChosen = path;
+  if (fncLoadBSNFile(view, path)) view.setCaption(Globals::fncGetFileName(path));
 }
 
 void FILESAVE_Click(PictureView& view) {

@@ -34,6 +34,10 @@ Platform::FileDialog saveDialog();
 const QString& lastChosenPath();
 void setLastChosenPath(const QString& path);
 
+// Opens the picture in path as Open does once its dialog has answered: the
+// picture and its name in the caption, or the message why not.
+void subOpenPicture(PictureView& view, const QString& path);
+
 void FILEOPEN_Click(PictureView& view);
 void FILESAVE_Click(PictureView& view);
 void FILEPRINT_Click(PictureView& view);

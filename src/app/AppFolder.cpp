@@ -1,0 +1,168 @@
+#include "app/AppFolder.h"
+
+#include "core/ErrorReport.h"
+#include "core/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace appfolder {
+
+namespace {
+
+const QChar Slash = QLatin1Char('/');
+
+QString withSlash(QString folder) {
+  if (!folder.endsWith(Slash)) folder += Slash;
+  return folder;
+}
+
+QString withoutSlash(QString folder) {
+  while (folder.size() > 1 && folder.endsWith(Slash)) folder.chop(1);
+  return folder;
+}
+
+[[noreturn]] void cannotLayOut(const QString& target, const QString& why) {
+  raiseError(
+      err::PathFileAccess,
+      QStringLiteral("Path/File access error: the application folder %1 could not be laid out: %2").arg(target, why));
+}
+
+// The value of XDG_PICTURES_DIR in a user-dirs.dirs file: a quoted path,
+// absolute or starting with $HOME, as xdg-user-dirs writes it.
+QString picturesEntry(const QString& file, const QString& home) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  static const QRegularExpression entry(QStringLiteral(R"(^\s*XDG_PICTURES_DIR\s*=\s*"([^"]*)\"\s*$)"));
+  QString value;
+  while (!f.atEnd()) {
+    const QRegularExpressionMatch m = entry.match(QString::fromUtf8(f.readLine()).trimmed());
+    if (m.hasMatch()) value = m.captured(1);  // the last one wins, as in the shell
+  }
+  if (value.startsWith(QStringLiteral("$HOME"))) value = home + value.mid(5);
+  return value.startsWith(Slash) ? value : QString();
+}
+
+// Each returns what went wrong, empty when nothing did.
+QString copyFile(const QString& from, const QString& to) {
+  const QFileInfo info(from);
+  if (!info.isFile()) return QStringLiteral("%1 is not a file").arg(from);
+  if (!QFile::copy(from, to)) return QStringLiteral("%1 could not be copied").arg(from);
+  // The installed data is read-only; the user's copy is the user's to change.
+  QFile::Permissions p = QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner;
+  if (info.isExecutable()) p |= QFile::ExeOwner;
+  QFile::setPermissions(to, p);
+  return {};
+}
+
+QString copyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  const QDir source(from);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString copy = to + Slash + source.relativeFilePath(path);
+    if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+      if (!QDir().mkpath(copy)) return QStringLiteral("%1 could not be created").arg(copy);
+    } else if (QString why = copyFile(path, copy); !why.isEmpty()) {
+      return why;
+    }
+  }
+  return {};
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+    return QStringLiteral("%1 could not be written").arg(path);
+  return {};
+}
+
+}  // namespace
+
+Surroundings Surroundings::ofProcess() {
+  Surroundings s;
+  s.workingFolder = QDir::currentPath();
+  s.home = QDir::homePath();
+  s.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  s.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+  s.picturesDir = qEnvironmentVariable("XDG_PICTURES_DIR");
+  s.installedData = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/bumblesnoot"));
+  return s;
+}
+
+bool isApplicationFolder(const QString& folder) {
+  return QFileInfo(BSXModule::resolvePath(withSlash(folder), QStringLiteral("bsxlib"))).isDir();
+}
+
+QString perUserFolder(const Surroundings& where) {
+  // The specification of the base directories says a relative value is to be ignored.
+  const QString base =
+      QDir::isAbsolutePath(where.dataHome) ? where.dataHome : where.home + QStringLiteral("/.local/share");
+  return withSlash(QDir::cleanPath(base + QStringLiteral("/bumblesnoot")));
+}
+
+QString picturesHome(const Surroundings& where) {
+  const QString config =
+      QDir::isAbsolutePath(where.configHome) ? where.configHome : where.home + QStringLiteral("/.config");
+  QString pictures = picturesEntry(config + QStringLiteral("/user-dirs.dirs"), where.home);
+  if (pictures.isEmpty() && QDir::isAbsolutePath(where.picturesDir)) pictures = where.picturesDir;
+  pictures = withoutSlash(QDir::cleanPath(pictures));
+  if (pictures.isEmpty() || pictures == QStringLiteral(".") || pictures == withoutSlash(QDir::cleanPath(where.home)))
+    pictures = QDir::cleanPath(where.home + QStringLiteral("/Pictures"));
+  return pictures;
+}
+
+QByteArray initialConfiguration(const QString& picturesHome) {
+  return "[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\nPictureDir=" + picturesHome.toUtf8() + "/Bumblesnoot\r\n";
+}
+
+void layOut(const QString& target, const QString& installedData, const QString& picturesHome) {
+  const QString folder = withoutSlash(target);
+  if (QFileInfo(folder).isDir()) return;
+  if (QFileInfo(folder).exists() || QFileInfo(folder).isSymLink())
+    cannotLayOut(folder, QStringLiteral("a file of that name is in the way"));
+
+  const QString data = withoutSlash(installedData);
+  if (!QFileInfo(data + QStringLiteral("/bsxlib/bsxlib.exe")).isFile() ||
+      !QFileInfo(data + QStringLiteral("/BSXDATA")).isDir())
+    cannotLayOut(folder, QStringLiteral("the program's data %1 is missing or incomplete").arg(data));
+
+  const QString parent = QFileInfo(folder).absolutePath();
+  if (!QDir().mkpath(parent)) cannotLayOut(folder, QStringLiteral("%1 could not be created").arg(parent));
+  QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + QStringLiteral("-XXXXXX"));
+  if (!staging.isValid()) cannotLayOut(folder, staging.errorString());
+
+  QString why = copyTree(data, staging.path());
+  if (why.isEmpty()) why = writeFile(staging.filePath(QStringLiteral("BSX.INI")), initialConfiguration(picturesHome));
+  if (!why.isEmpty()) cannotLayOut(folder, why);
+  // Start-up creates the last level of the pictures folder itself.
+  QDir().mkpath(picturesHome);
+
+  if (!QDir().rename(staging.path(), folder)) {
+    // A second first start that got there first laid out the same folder.
+    if (QFileInfo(folder).isDir()) return;
+    cannotLayOut(folder, QStringLiteral("%1 could not be renamed").arg(staging.path()));
+  }
+  staging.setAutoRemove(false);
+}
+
+QString locate(const std::optional<QString>& explicitFolder, const Surroundings& where) {
+  if (explicitFolder) {
+    const QString folder = QDir::cleanPath(QDir(where.workingFolder).absoluteFilePath(*explicitFolder));
+    if (!QFileInfo(folder).isDir())
+      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 is not a folder.").arg(folder));
+    return withSlash(folder);
+  }
+  if (isApplicationFolder(where.workingFolder)) return withSlash(where.workingFolder);
+  const QString folder = perUserFolder(where);
+  layOut(folder, where.installedData, picturesHome(where));
+  return folder;
+}
+
+}  // namespace appfolder

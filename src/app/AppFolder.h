@@ -1,0 +1,50 @@
+// Where the application folder is, and laying out the per-user one on a
+// first start. Start-up then makes it the working folder, so every folder rule
+// below it holds whether the program was started from a menu, a file manager
+// or inside the folder itself.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace appfolder {
+
+// What the choice depends on, read from the process once; tests make their own.
+struct Surroundings {
+  QString workingFolder;
+  QString home;
+  QString dataHome;       // $XDG_DATA_HOME, may be empty
+  QString configHome;     // $XDG_CONFIG_HOME, may be empty
+  QString picturesDir;    // $XDG_PICTURES_DIR, may be empty
+  QString installedData;  // <prefix>/share/bumblesnoot, beside the installed program
+
+  static Surroundings ofProcess();
+};
+
+// The first of: explicit; the working folder when it is an application folder
+// already; the per-user folder, laid out from the installed data when it does
+// not exist. Ends in "/". Throws BsxError when the per-user folder cannot be
+// laid out; nothing of it is left behind then.
+QString locate(const std::optional<QString>& explicitFolder, const Surroundings& where);
+
+// True when folder holds bsxlib/ (in any case): the library, packed or not.
+bool isApplicationFolder(const QString& folder);
+
+// $XDG_DATA_HOME/bumblesnoot, else ~/.local/share/bumblesnoot.
+QString perUserFolder(const Surroundings& where);
+
+// The user's pictures folder as xdg-user-dir PICTURES names it: the
+// user-dirs.dirs entry, else $XDG_PICTURES_DIR, else ~/Pictures (also when
+// either names the home folder itself, which means "not set up").
+QString picturesHome(const Surroundings& where);
+
+// The configuration a laid-out folder starts with.
+QByteArray initialConfiguration(const QString& picturesHome);
+
+// Copies installedData to target through a temporary folder beside it that is
+// renamed into place once complete, and writes BSX.INI. A target that exists
+// is left as it is. Throws BsxError.
+void layOut(const QString& target, const QString& installedData, const QString& picturesHome);
+
+}  // namespace appfolder

@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace cmdline {
+
+namespace {
+
+const QString Program = QStringLiteral("bumblesnoot");
+
+struct Parser {
+  QCommandLineParser parser;
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                             QStringLiteral("Show the version and exit.")};
+  QCommandLineOption appFolder{QStringLiteral("app-folder"),
+                               QStringLiteral("Use FOLDER as the application folder (library, artwork, BSX.INI)."),
+                               QStringLiteral("FOLDER")};
+  QCommandLineOption thumbnail{
+      QStringLiteral("thumbnail"),
+      QStringLiteral("Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
+                     "and exit.")};
+
+  Parser() {
+    parser.setApplicationDescription(
+        QStringLiteral("Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(appFolder);
+    parser.addOption(thumbnail);
+    parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("A picture (.bsn) to open at start."),
+                                 QStringLiteral("[PICTURE.bsn | --thumbnail IN OUT SIZE]"));
+  }
+};
+
+// Qt names the program by its path, or by a placeholder before the
+// application exists (when the program parses): the usage names it as typed.
+QString usage(const Parser& p) {
+  QString text = p.parser.helpText();
+  const qsizetype options = text.indexOf(QStringLiteral(" [options]"));
+  if (options >= 0) text.replace(0, options, QStringLiteral("Usage: ") + Program);
+  return text;
+}
+
+Parsed usageError(const Parser& p, const QString& message) {
+  Parsed parsed;
+  parsed.exitCode = UsageExitCode;
+  parsed.err = Program + QStringLiteral(": ") + message + QLatin1Char('\n') + usage(p);
+  return parsed;
+}
+
+}  // namespace
+
+QString versionText() { return QStringLiteral("Bumblesnoot " BSX_VERSION "\n"); }
+
+Parsed parse(const QStringList& arguments) {
+  Parser p;
+  Parsed parsed;
+  if (!p.parser.parse(arguments)) return usageError(p, p.parser.errorText());
+  if (p.parser.isSet(p.help)) {
+    parsed.exitCode = 0;
+    parsed.out = usage(p);
+    return parsed;
+  }
+  if (p.parser.isSet(p.version)) {
+    parsed.exitCode = 0;
+    parsed.out = versionText();
+    return parsed;
+  }
+  if (p.parser.isSet(p.appFolder)) parsed.options.appFolder = p.parser.value(p.appFolder);
+
+  const QStringList rest = p.parser.positionalArguments();
+  if (p.parser.isSet(p.thumbnail)) {
+    if (rest.size() != 3) return usageError(p, QStringLiteral("--thumbnail takes IN OUT SIZE."));
+    bool number = false;
+    const int size = rest[2].toInt(&number);
+    if (!number || size < 1 || size > MaxThumbnailSize)
+      return usageError(p, QStringLiteral("the thumbnail size must be a whole number from 1 to %1, not \"%2\".")
+                               .arg(MaxThumbnailSize)
+                               .arg(rest[2]));
+    parsed.options.thumbnail = Thumbnail{rest[0], rest[1], size};
+    return parsed;
+  }
+  if (rest.size() > 1) return usageError(p, QStringLiteral("only one picture can be opened at a time."));
+  if (rest.size() == 1) parsed.options.picture = rest[0];
+  return parsed;
+}
+
+}  // namespace cmdline
