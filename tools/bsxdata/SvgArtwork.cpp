@@ -71,13 +71,22 @@ QImage renderSvg(const QByteArray& svg, QSize expected, const QColor& background
                  .arg(expected.height());
     return {};
   }
-  QImage image(expected, QImage::Format_ARGB32_Premultiplied);
+  return renderSvgScaled(svg, expected, background, error);
+}
+
+QImage renderSvgScaled(const QByteArray& svg, QSize size, const QColor& background, QString* error) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid()) {
+    *error = QStringLiteral("not a valid SVG document");
+    return {};
+  }
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(background.isValid() ? background : QColor(Qt::transparent));
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(expected)));
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   }
   return background.isValid() ? image.convertToFormat(QImage::Format_RGB32)
                               : image.convertToFormat(QImage::Format_ARGB32);

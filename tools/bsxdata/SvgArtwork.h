@@ -19,6 +19,9 @@ QByteArray inlineSharedDefs(const QByteArray& svg, const QString& folder, QStrin
 // build error instead of a silently scaled picture. Null image on failure.
 QImage renderSvg(const QByteArray& svg, QSize expected, const QColor& background, QString* error);
 
+// Renders svg scaled to size, whatever its own size (icons at several sizes).
+QImage renderSvgScaled(const QByteArray& svg, QSize size, const QColor& background, QString* error);
+
 // The file bytes the program reads: a 24-bit BMP or a 32-bit PNG.
 QByteArray encodeBitmap(const QImage& image);
 QByteArray encodePng(const QImage& image);
