@@ -4,8 +4,8 @@
 #include "FilesSession.h"
 
 #include "app/BSXModule.h"
-#include "files/BsnFormat.h"
 #include "files/PictureFiles.h"
+#include "raster/BsnFormat.h"
 
 #include <QAction>
 #include <QProcess>
