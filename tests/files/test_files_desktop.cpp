@@ -2,6 +2,7 @@
 // the main window shows, and a file manager's thumbnail is the picture window's
 // image scaled to the size asked.
 #include "FilesSession.h"
+#include "MainWindowControls.h"
 
 #include "app/BSXModule.h"
 #include "files/PictureFiles.h"
@@ -63,7 +64,7 @@ void TestFilesDesktop::startUpPictureOpensWithItsCaption() {
   const QString path = s.pictures() + "face [*].bsn";
   s.saveAs(path);
   const QImage saved = s.picture();
-  s.form->FILENEW->trigger();
+  controls(s.form).FILENEW->trigger();
   QVERIFY(s.picture() != saved);
   s.fake.messages.clear();
 
