@@ -4,10 +4,48 @@
 #include "raster/ColorRef.h"
 #include "raster/Redraw.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// A picture box to a screen reader or switch access: its name, description
+// and role, and a press action when the box has one.
+class AccessiblePictureBox : public QAccessibleWidget {
+ public:
+  explicit AccessiblePictureBox(PictureBox* box) : QAccessibleWidget(box, box->accessibleRole()) {}
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (box()->hasPressAction()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && box()->hasPressAction())
+      box()->press();
+    else
+      QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
+    return new AccessiblePictureBox(static_cast<PictureBox*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&accessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }

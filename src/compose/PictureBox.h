@@ -4,8 +4,11 @@
 // Qt's RGB32 layout inside; point() hands out colours in the Windows layout.
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -39,6 +42,16 @@ class PictureBox : public QWidget {
   // The drawable area inside the border.
   QRect clientRect() const;
 
+  // How assistive technology sees the box: its role, and what its press
+  // action does (without one the box offers no press).
+  void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+  QAccessible::Role accessibleRole() const { return accessibleRole_; }
+  void setPressAction(std::function<void()> action) { pressAction_ = std::move(action); }
+  bool hasPressAction() const { return static_cast<bool>(pressAction_); }
+  void press() {
+    if (pressAction_) pressAction_();
+  }
+
  signals:
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
   void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
@@ -60,4 +73,6 @@ class PictureBox : public QWidget {
   Border border_ = Border::None;
   bool autoSize_ = false;
   bool pressedInside_ = false;
+  QAccessible::Role accessibleRole_ = QAccessible::Graphic;
+  std::function<void()> pressAction_;
 };

@@ -264,6 +264,7 @@ void frmBSXMain::Form_Load() {
     subInitButtonPics();
     groupTables_.subSetGroupNames();
     subSetPartsMenu();
+    subSetAccessibleNames();
     subSetPictureName(QStringLiteral("Untitled.bsn"));
   });
 }

@@ -82,6 +82,9 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void subInitColorVars();
   void subInitButtonPics();
   void subSetPartsMenu();
+  // Names and descriptions for assistive technology: each group's name and
+  // hint, "Paint", "Picture".
+  void subSetAccessibleNames();
   void subSetPictureName(const QString& name);
   // Closes the tables and the engine; runs once, when the window goes.
   void Form_Unload();

@@ -15,6 +15,12 @@
 namespace {
 const QString EmptyGroupText = QStringLiteral("This group does not have any items that can be selected.");
 const QString EmptyGroupTitle = QStringLiteral("Attention");
+const QString PaintHint = QStringLiteral("Click Here To Select A Paint Color");
+const QString PictureHint = QStringLiteral("Select A Color And Click Here To Paint Picture");
+
+QString groupHint(const QString& groupName) {
+  return QStringLiteral("Click Here To Display ") + groupName + QStringLiteral(" Selections");
+}
 
 void runHook(const MainWindowHooks::Command& hook, frmBSXMain& form) {
   if (hook) hook(form);
@@ -33,6 +39,35 @@ void frmBSXMain::connectEvents() {
   connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::picImageWindow_MouseDown);
   connect(picImageWindow, &PictureBox::mouseMoved, this, &frmBSXMain::picImageWindow_MouseMove);
   connect(tmrDemoTimer, &QTimer::timeout, this, [this] { runHook(mainWindowHooks().tmrDemoTimer_Timer, *this); });
+
+  // A press from assistive technology is a left click in the middle of the box.
+  const auto middle = [](const PictureBox* box) { return QRect(QPoint(), box->clientRect().size()).center(); };
+  for (int i = 0; i < GroupCount; ++i) {
+    PictureBox* button = picOptionButton[static_cast<size_t>(i)];
+    button->setAccessibleRole(QAccessible::Button);
+    button->setPressAction(
+        [this, i, button, middle] { picOptionButton_MouseDown(i, Qt::LeftButton, Qt::NoModifier, middle(button)); });
+  }
+  picPaintButton->setAccessibleRole(QAccessible::Button);
+  picPaintButton->setPressAction([this] { picPaintButton_Click(); });
+  picImageWindow->setPressAction(
+      [this, middle] { picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, middle(picImageWindow)); });
+}
+
+void frmBSXMain::subSetAccessibleNames() {
+  guard("frmBSXMain.subSetAccessibleNames()", [&] {
+    for (int i = 0; i < GroupCount; ++i) {
+      PictureBox* button = picOptionButton[static_cast<size_t>(i)];
+      // The status line shows the name blank-padded, as the table holds it.
+      const QString name = groupTables_.groupName(i).trimmed();
+      button->setAccessibleName(name);
+      button->setAccessibleDescription(groupHint(name));
+    }
+    picPaintButton->setAccessibleName(QStringLiteral("Paint"));
+    picPaintButton->setAccessibleDescription(PaintHint);
+    picImageWindow->setAccessibleName(QStringLiteral("Picture"));
+    picImageWindow->setAccessibleDescription(PictureHint);
+  });
 }
 
 // ---- group buttons and the Parts menu ---------------------------------------
@@ -71,22 +106,20 @@ void frmBSXMain::subDisplayParts(int group) {
 void frmBSXMain::picOptionButton_MouseMove(int index) {
   guard("frmBSXMain.picOptionButton_MouseMove()", [&] {
     if (composition().isDemoRunning()) return;
-    const QString text =
-        QStringLiteral("Click Here To Display ") + groupTables_.groupName(index) + QStringLiteral(" Selections");
+    const QString text = groupHint(groupTables_.groupName(index));
     if (fldMsgLine->text() != text) fldMsgLine->setText(text);
   });
 }
 
 void frmBSXMain::picPaintButton_MouseMove() {
   guard("frmBSXMain.picPaintButton_MouseMove()", [&] {
-    if (!composition().isDemoRunning()) fldMsgLine->setText(QStringLiteral("Click Here To Select A Paint Color"));
+    if (!composition().isDemoRunning()) fldMsgLine->setText(PaintHint);
   });
 }
 
 void frmBSXMain::picImageWindow_MouseMove() {
   guard("frmBSXMain.picImageWindow_MouseMove()", [&] {
-    if (!composition().isDemoRunning())
-      fldMsgLine->setText(QStringLiteral("Select A Color And Click Here To Paint Picture"));
+    if (!composition().isDemoRunning()) fldMsgLine->setText(PictureHint);
   });
 }
 
