@@ -13,6 +13,7 @@
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
 #include "libmgr/frmSelectImage.h"
+#include "model/CompositionState.h"
 #include "paint/PaintCommands.h"
 #include "present/frmInfo.h"
 #include "present/frmSplash.h"
@@ -63,11 +64,14 @@ void subShowFirstWindow() {
   next.showWithDemo = [] {
     startupTiming().markRequest();
     frmBSXMain* form = frmBSXMain::showMainWindow();
-    // A picture the user asked for is shown instead of the demo, which would draw over it.
-    if (startUpPicture().isEmpty())
+    if (startUpPicture().isEmpty()) {
       mainWindowHooks().subStartDemo(*form);
-    else
-      files::subOpenPicture(*form, startUpPicture());
+      return;
+    }
+    // A picture the user asked for is shown instead of the start-up demo,
+    // which would draw over it (and clear it at its first stop).
+    composition().startupDemo = 0;
+    files::subOpenPicture(*form, startUpPicture());
   };
   frmSplash::showSplash(std::move(next));
 }

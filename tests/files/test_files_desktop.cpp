@@ -1,14 +1,10 @@
-// A picture file from the desktop: named on the command line it opens once
-// the main window shows, and a file manager's thumbnail is the picture window's
-// image scaled to the size asked.
+// A picture file in a file manager: its thumbnail is the picture window's
+// image scaled to the size asked, made without a window.
 #include "FilesSession.h"
-#include "MainWindowControls.h"
 
-#include "app/BSXModule.h"
 #include "files/PictureFiles.h"
 #include "raster/BsnFormat.h"
 
-#include <QAction>
 #include <QProcess>
 #include <QTest>
 
@@ -46,52 +42,11 @@ class TestFilesDesktop : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { BSXModule::setStartUpPicture(QString()); }
-
-  void startUpPictureOpensWithItsCaption();
-  void startUpPictureThatCannotBeRead();
   void thumbnailIsThePictureScaled_data();
   void thumbnailIsThePictureScaled();
   void thumbnailOfPictureWithLostItems();
   void thumbnailOfAFileThatIsNoPicture();
 };
-
-void TestFilesDesktop::startUpPictureOpensWithItsCaption() {
-  FilesSession s;
-  QVERIFY(s.ok());
-  s.choose({{0, 1}, {2, 0}, {4, 3}});
-  s.paintAt(200, 40, 0x000000FF);
-  const QString path = s.pictures() + "face [*].bsn";
-  s.saveAs(path);
-  const QImage saved = s.picture();
-  controls(s.form).FILENEW->trigger();
-  QVERIFY(s.picture() != saved);
-  s.fake.messages.clear();
-
-  BSXModule::setStartUpPicture(path);
-  BSXModule::subShowFirstWindow();
-  QCOMPARE(messageTexts(s.fake), QStringList());
-  QCOMPARE(s.picture(), saved);
-  QCOMPARE(s.form->windowTitle(), QString("Bumblesnoot (face [*][*].bsn)"));
-  QVERIFY(s.form->isVisible());
-}
-
-void TestFilesDesktop::startUpPictureThatCannotBeRead() {
-  FilesSession s;
-  QVERIFY(s.ok());
-  const QImage fresh = s.picture();
-  const QString path = s.pictures() + "notes.bsn";
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write("not a picture");
-  f.close();
-  BSXModule::setStartUpPicture(path);
-  BSXModule::subShowFirstWindow();
-  // As Open says it: the window stays as it was, with its message.
-  QCOMPARE(messageTexts(s.fake), QStringList{files::NotBsnText});
-  QCOMPARE(s.picture(), fresh);
-  QCOMPARE(s.form->windowTitle(), QString("Bumblesnoot (Untitled.bsn)"));
-}
 
 void TestFilesDesktop::thumbnailIsThePictureScaled_data() {
   QTest::addColumn<int>("size");

@@ -4,12 +4,15 @@
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 #include "MainWindowControls.h"
+#include "ReferencePictures.h"
 
 #include "app/BSXModule.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
+#include "files/PictureFiles.h"
 #include "model/CompositionState.h"
 #include "present/frmSplash.h"
+#include "raster/BsnFormat.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +91,8 @@ class TestPresentSplash : public QObject {
   void tickWithoutStripPassesQuietly();
   void mainWindowHiddenUntilStart();
   void musicCommandsInOrder();
+  void startUpPictureInsteadOfTheDemo_data();
+  void startUpPictureInsteadOfTheDemo();
   void artworkRefused_data();
   void artworkRefused();
   void programEndsOnForeignArtwork();
@@ -193,6 +198,49 @@ void TestPresentSplash::musicCommandsInOrder() {
   frmBSXMain::instance()->picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
   QCOMPARE(run.fake.musicLog, (QStringList{"open qxtune1.mid", "done", "play 0", "done", "play 0", "done", "play 0",
                                            "close", "open qxtune2.mid", "done", "play 0", "done", "play 0", "close"}));
+}
+
+// `bumblesnoot FILE.bsn`: Start shows the picture with its name in the
+// caption, and the start-up demo does not draw over it; a file that is no
+// picture gets Open's message instead.
+void TestPresentSplash::startUpPictureInsteadOfTheDemo_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QStringList>("messages");
+  bsn::Picture picture;
+  picture.items = {1, -1, 0, -1, 3, -1, -1};
+  QTest::newRow("a picture") << bsn::encode(picture) << "Bumblesnoot (face [*][*].bsn)" << QStringList{};
+  QTest::newRow("not a picture") << QByteArray("\x10\x00 notes", 8) << "Bumblesnoot (Untitled.bsn)"
+                                 << QStringList{files::NotBsnText};
+}
+
+void TestPresentSplash::startUpPictureInsteadOfTheDemo() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, caption);
+  QFETCH(QStringList, messages);
+  QTemporaryDir elsewhere;
+  const QString path = elsewhere.filePath("face [*].bsn");
+  files::writeWholeFile(path, bytes);
+  BSXModule::setStartUpPicture(path);
+  SplashRun run;
+  QVERIFY(run.ok());
+  QVERIFY(!frmBSXMain::instance()->isVisible());  // not before Start
+
+  QTest::mouseClick(run.splash->findChild<QPushButton*>(QStringLiteral("cmdStart")), Qt::LeftButton);
+  BSXModule::setStartUpPicture(QString());
+  frmBSXMain* form = frmBSXMain::instance();
+  QCOMPARE(composition().startupDemo, short(0));
+  QVERIFY(form->isVisible());
+  QVERIFY(!composition().isDemoRunning());
+  QVERIFY(!form->findChild<QTimer*>(QStringLiteral("tmrDemoTimer"))->isActive());
+  QCOMPARE(run.fake.musicLog.filter("qxtune2"), QStringList{});
+  QCOMPARE(form->windowTitle(), caption);
+  QStringList shown;
+  for (const ShownMessage& m : run.fake.messages) shown << m.text;
+  QCOMPARE(shown, messages);
+  const QImage expected =
+      messages.isEmpty() ? reference::fixturePicture({{0, 1}, {2, 0}, {4, 3}}) : reference::fixturePicture({});
+  QCOMPARE(form->pictureImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 void TestPresentSplash::artworkRefused_data() {
