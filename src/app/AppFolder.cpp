@@ -28,9 +28,8 @@ QString withoutSlash(QString folder) {
 }
 
 [[noreturn]] void cannotLayOut(const QString& target, const QString& why) {
-  raiseError(
-      err::PathFileAccess,
-      QStringLiteral("Path/File access error: the application folder %1 could not be laid out: %2").arg(target, why));
+  raiseErrorAbout(err::PathFileAccess,
+                  QStringLiteral("the application folder %1 could not be laid out: %2").arg(target, why));
 }
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: a quoted path,
@@ -156,7 +155,7 @@ QString locate(const std::optional<QString>& explicitFolder, const Surroundings&
   if (explicitFolder) {
     const QString folder = QDir::cleanPath(QDir(where.workingFolder).absoluteFilePath(*explicitFolder));
     if (!QFileInfo(folder).isDir())
-      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 is not a folder.").arg(folder));
+      raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is not a folder").arg(folder));
     return withSlash(folder);
   }
   if (isApplicationFolder(where.workingFolder)) return withSlash(where.workingFolder);

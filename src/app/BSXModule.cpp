@@ -3,10 +3,10 @@
 #include "app/AppFolder.h"
 #include "app/CommandLine.h"
 #include "app/ModuleState.h"
+#include "app/StartupTiming.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "core/QtPlatform.h"
-#include "app/StartupTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -204,7 +204,7 @@ bool enterApplicationFolder(const std::optional<QString>& explicitFolder) {
   return guardNoLog("BSXModule.Main()", [&] {
     const QString folder = appfolder::locate(explicitFolder, appfolder::Surroundings::ofProcess());
     if (!QDir::setCurrent(folder))
-      raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be entered.").arg(folder));
+      raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be entered").arg(folder));
   });
 }
 

@@ -17,10 +17,10 @@ namespace {
 void writePng(const QImage& image, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    raiseError(err::PathFileAccess, QStringLiteral("Path/File access error: %1 could not be written.").arg(path));
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be written").arg(path));
   QImageWriter writer(&file, "png");
   if (!writer.write(image) || !file.commit())
-    raiseError(err::FileIo, QStringLiteral("Device I/O error: %1 could not be written.").arg(path));
+    raiseErrorAbout(err::FileIo, QStringLiteral("%1 could not be written").arg(path));
 }
 
 }  // namespace

@@ -53,10 +53,6 @@ void TestComposeAccessible::init() {
   hooks.showSelections = [this](frmBSXMain&) { pressed_ << Pressed{"selections", {}}; };
   hooks.picPaintButton_Click = [this](frmBSXMain&) { pressed_ << Pressed{"paint", {}}; };
   hooks.picImageWindow_MouseDown = [this](frmBSXMain&, int x, int y) { pressed_ << Pressed{"picture", {x, y}}; };
-  hooks.subStopDemo = [this](frmBSXMain&) {
-    pressed_ << Pressed{"stop demo", {}};
-    composition().demoRunning = 0;
-  };
   form_ = frmBSXMain::loadMainWindow();
   form_->show();
 }
@@ -150,8 +146,8 @@ void TestComposeAccessible::pressDuringTheDemoStopsIt() {
     composition().demoRunning = -1;
     pressed_.clear();
     accessible(box)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(pressed_.size(), 1);
-    QCOMPARE(pressed_[0].what, QString("stop demo"));
+    QVERIFY(!composition().isDemoRunning());
+    QCOMPARE(pressed_.size(), 0);  // the press only stopped it
   }
 }
 
