@@ -1,5 +1,6 @@
 #include "compose/frmSelections.h"
 
+#include "compose/SelectionScroll.h"
 #include "compose/WindowLook.h"
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelectionsSlot.h"
@@ -259,36 +260,14 @@ void frmSelections::subSetVars() {
 void frmSelections::subDoScroll() {
   guard("frmSelections.subDoScroll()", [&] {
     const int v = vsbScrollBar->value();
-    const int p = lastScrollValue_;
-    const int minimum = vsbScrollBar->minimum();
-    const int maximum = vsbScrollBar->maximum();
-    if (topItem_ <= v && v <= bottomItem_) {
-      subHilite(v - p);
-    } else if (v - p <= 0) {
-      if (v - 3 < minimum) {
-        topItem_ = checkedCast<short>(minimum);
-        bottomItem_ = checkedCast<short>(minimum + 3);
-        subFillListBox();
-        subHilite(v - highlightSlot_);
-      } else {
-        topItem_ = checkedCast<short>(v - highlightSlot_);
-        bottomItem_ = checkedCast<short>(topItem_ + 3);
-        subFillListBox();
-        subHilite(0);
-      }
-    } else {
-      if (maximum < v + 3) {
-        topItem_ = checkedCast<short>(maximum - 3);
-        bottomItem_ = checkedCast<short>(maximum);
-        subFillListBox();
-        subHilite(v - maximum - highlightSlot_ + 3);
-      } else {
-        topItem_ = checkedCast<short>(v - highlightSlot_);
-        bottomItem_ = checkedCast<short>(topItem_ + 3);
-        subFillListBox();
-        subHilite(0);
-      }
+    const compose::ScrollStep step = compose::scrollStep({topItem_, bottomItem_, highlightSlot_, lastScrollValue_}, v,
+                                                         vsbScrollBar->minimum(), vsbScrollBar->maximum());
+    if (step.refill) {
+      topItem_ = checkedCast<short>(step.topItem);
+      bottomItem_ = checkedCast<short>(step.bottomItem);
+      subFillListBox();
     }
+    subHilite(step.highlightDelta);
     lastScrollValue_ = checkedCast<short>(v);
   });
 }
@@ -321,9 +300,10 @@ void frmSelections::subSetSelFrames() {
     const QRect slot = picSelection[0]->geometry();
     const int w = FrameStep;
     const int h = slot.height();
-    const QRect inner(slot.left() - w, slot.top() - w, slot.width() + 2 * w, 4 * h + 2);
-    const QRect middle(slot.left() - 2 * w, slot.top() - 2 * w, slot.width() + 4 * w, 4 * h + 6);
-    const QRect outer(slot.left() - 3 * w, slot.top() - 3 * w, slot.width() + 6 * w, 4 * h + 10);
+    // The column of four slots framed as one: each outline one step further out.
+    const QRect inner(slot.left() - w, slot.top() - w, slot.width() + 2 * w, SlotCount * h + w);
+    const QRect middle(slot.left() - 2 * w, slot.top() - 2 * w, slot.width() + 4 * w, SlotCount * h + 3 * w);
+    const QRect outer(slot.left() - 3 * w, slot.top() - 3 * w, slot.width() + 6 * w, SlotCount * h + 5 * w);
     frameSet_ = FrameSet::fromOutlines(inner, middle, outer, FrameStep, FrameBorderGrowth);
     update();
   });
