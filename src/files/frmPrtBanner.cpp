@@ -12,6 +12,8 @@
 
 namespace {
 
+int g_printDelay = frmPrtBanner::PrintDelayMs;
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -45,9 +47,13 @@ frmPrtBanner::frmPrtBanner(const QImage* picture, QWidget* parent)
   Label1_0 = makeLabel(this, "Label1_0", QStringLiteral("Picture"), Layout::Picture);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(PrintDelayMs);
+  Timer1->setInterval(g_printDelay);
   connect(Timer1, &QTimer::timeout, this, &frmPrtBanner::Timer1_Timer);
 }
+
+int frmPrtBanner::printDelay() { return g_printDelay; }
+
+void frmPrtBanner::setPrintDelay(int milliseconds) { g_printDelay = milliseconds; }
 
 void frmPrtBanner::Form_Load() {
   guard("frmPrtBanner.Form_Load()", [&] {

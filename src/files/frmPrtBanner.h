@@ -26,6 +26,10 @@ class frmPrtBanner : public QDialog {
     static constexpr QRect Shape3{11, 11, 189, 114};      // black, 2
   };
   static constexpr int PrintDelayMs = 1000;
+  // The wait before the print, PrintDelayMs unless a test shortens it for the
+  // windows made afterwards.
+  static int printDelay();
+  static void setPrintDelay(int milliseconds);
 
   // picture: the image to print, taken when the timer fires.
   explicit frmPrtBanner(const QImage* picture, QWidget* parent = nullptr);

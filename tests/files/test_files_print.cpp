@@ -24,6 +24,9 @@
 
 namespace {
 
+// Long enough for the status window to come up modally before its print.
+constexpr int ShortDelayMs = 20;
+
 const QRgb Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255), Black = qRgb(0, 0, 0);
 
 // Quadrants of four colours, so position, size and orientation all show on the page.
@@ -113,6 +116,10 @@ class FilesPrintTest : public QObject {
  private slots:
   // A page at 600 dpi is larger than Qt's default image reading limit.
   void initTestCase() { QImageReader::setAllocationLimit(0); }
+  // The page tests need not wait the status window's second; the tests of the
+  // window itself set it back.
+  void init() { frmPrtBanner::setPrintDelay(ShortDelayMs); }
+  void cleanup() { frmPrtBanner::setPrintDelay(frmPrtBanner::PrintDelayMs); }
 
   void pageGeometry_data() {
     QTest::addColumn<int>("resolution");
@@ -204,6 +211,7 @@ class FilesPrintTest : public QObject {
   }
   void statusWindowWaitsForItsPrint() {
     QFETCH(bool, escape);
+    frmPrtBanner::setPrintDelay(frmPrtBanner::PrintDelayMs);
     FilesSession s;
     QVERIFY(s.ok());
     paintQuadrants(s.form->pictureImage());
@@ -231,6 +239,7 @@ class FilesPrintTest : public QObject {
 
   // The status window is modal, centred and laid out while it waits its second.
   void statusWindow() {
+    frmPrtBanner::setPrintDelay(frmPrtBanner::PrintDelayMs);
     FilesSession s;
     QVERIFY(s.ok());
     QTemporaryDir dir;
