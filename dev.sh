@@ -3,11 +3,12 @@
 #   ./dev.sh run                 install what is missing, build, install into build/stage, start from there
 #   ./dev.sh test [--sanitize]   install what is missing, build, run every test headless
 #   ./dev.sh build [--sanitize]  install what is missing and build only
+#   ./dev.sh format-check        check every C++ file against .clang-format
 #   ./dev.sh kill [N]            build, then kill N table writers (default 2000) and check each table left
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config
+PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-liberation
   xvfb xauth imagemagick xdotool poppler-utils desktop-file-utils appstream)
@@ -62,12 +63,16 @@ case "${1:-}" in
   build)
     build
     ;;
+  format-check)
+    install_missing
+    git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+    ;;
   kill)
     build
     "$BUILD_DIR/tests/kill/test_kill" "${COUNT:-2000}"
     ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,7p' "$0"
     exit 2
     ;;
 esac

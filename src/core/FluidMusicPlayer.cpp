@@ -117,7 +117,8 @@ QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) {
 void FluidMusicPlayer::fail(const QString& path, const QString& reason) {
   const QString detail = takeFluidMessage();
   qWarning("Bumblesnoot: the music stays silent: %s: %s%s", qUtf8Printable(QDir::toNativeSeparators(path)),
-           qUtf8Printable(reason), detail.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (") + detail + ')'));
+           qUtf8Printable(reason),
+           detail.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (") + detail + QLatin1Char(')')));
   synth_.reset();
 }
 

@@ -15,7 +15,7 @@ std::optional<Renumbering> deleteItem(xb::Table* table, int group, int item) {
 
   // The mark and the renumbering reach the disk together in the packed copy,
   // or not at all: no instant shows the group with a gap in its numbers.
-  Renumbering done{group, item, {}};
+  Renumbering done{group, item, {}, {}};
   library::check(table, xb::d4delete(table));
   const int rc = xb::d4packWith(table, [&](xb::Table* copy) {
     done.numbers.clear();

@@ -169,7 +169,7 @@ int d4close(Table* table) {
 Engine* d4engine(Table* table) { return table ? table->engine : nullptr; }
 
 // Parses and adds the tag definitions to table; false (error set) on a bad one.
-bool defineTags(Table& table, const std::vector<TagInfo>& tags) {
+static bool defineTags(Table& table, const std::vector<TagInfo>& tags) {
   Engine* engine = table.engine;
   for (const auto& t : tags) {
     auto tag = std::make_unique<Tag>();
