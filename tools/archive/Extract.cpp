@@ -122,18 +122,6 @@ UniqueFd openFolder(int root, const std::string& rel, bool create, std::string* 
   return cur;
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  auto p = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // One file being written beside its final name; removed again unless placed.
 class PendingFile {
  public:

@@ -6,6 +6,8 @@
 #include <archive_entry.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,5 +63,19 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Writes all size bytes to fd, again after an interrupted or short write;
+// false when a write fails.
+inline bool writeAll(int fd, const void* data, std::size_t size) {
+  auto p = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace bsxarc

@@ -31,17 +31,6 @@ bool preadAll(int fd, unsigned char* buf, std::size_t size, off_t offset) {
   return true;
 }
 
-bool writeAll(int fd, const unsigned char* buf, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, buf, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    buf += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::array<unsigned char, 32> sha256(const unsigned char* data, std::size_t size) {
