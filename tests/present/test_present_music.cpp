@@ -221,7 +221,7 @@ void TestPresentMusic::newestTuneIsHeard() {
   QVERIFY(about.isHeard());
   QVERIFY(!demo.isHeard());
   QVERIFY(loudness(about, aboutNotices) > 100);
-  loudness(demo, demoNotices);  // the echo of the notes it was playing dies away
+  loudness(demo, demoNotices);               // the echo of the notes it was playing dies away
   QVERIFY(loudness(demo, demoNotices) < 1);  // playing on, muted
   QVERIFY(demo.isPlaying());
 
