@@ -10,6 +10,7 @@
 #include "compose/frmSelections.h"
 #include "demo/DemoMode.h"
 #include "files/FileCommands.h"
+#include "files/PictureHistory.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
 #include "libmgr/frmSelectImage.h"
@@ -32,6 +33,13 @@ void installFileCommands() {
   hooks.FILEPRINT_Click = &files::FILEPRINT_Click;
   hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
   hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
+  hooks.FILEPRINTCOLOURINGPAGE_Click = &files::FILEPRINTCOLOURINGPAGE_Click;
+  hooks.EDITUNDO_Click = &files::EDITUNDO_Click;
+  hooks.EDITREDO_Click = &files::EDITREDO_Click;
+  hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };
+  hooks.libraryChanged = [](frmBSXMain&) { files::resetPictureHistory(); };
+  // The program starts on an empty picture.
+  files::pictureHistory().reset(bsn::Picture{});
 }
 
 void installLibraryManager() {

@@ -30,6 +30,16 @@ struct MainWindowHooks {
   Command subStartDemo;
   // Each tick of the demo timer.
   Command tmrDemoTimer_Timer;
+  // Beyond the specified commands: undo, redo and the colouring page.
+  Command EDITUNDO_Click;
+  Command EDITREDO_Click;
+  Command FILEPRINTCOLOURINGPAGE_Click;
+  // After each command from the window's controls and menus: the picture
+  // may have changed.
+  Command afterCommand;
+  // The library's items were renumbered: item numbers kept from before
+  // name other parts now.
+  Command libraryChanged;
 
   static MainWindowHooks& instance();
 };

@@ -1,6 +1,7 @@
 #include "compose/frmBSXMain.h"
 
 #include "compose/BuiltInArt.h"
+#include "compose/MainWindowHooks.h"
 #include "compose/PictureBox.h"
 #include "compose/WindowLook.h"
 #include "core/ErrorReport.h"
@@ -135,6 +136,8 @@ void frmBSXMain::clearPicture() { picImageWindow->cls(); }
 
 void frmBSXMain::refreshPicture() { picImageWindow->refresh(); }
 
+QImage frmBSXMain::templatePicture() const { return picImageWindow->picture(); }
+
 QImage frmBSXMain::itemImage(int group) const { return picCurrPics[static_cast<size_t>(group)]->picture(); }
 
 void frmBSXMain::setItemImage(int group, const QImage& image) {
@@ -170,7 +173,10 @@ void frmBSXMain::resetPicture() {
   subInitColorVars();
 }
 
-void frmBSXMain::recountItems() { groupTables_.InitItemCount(); }
+void frmBSXMain::recountItems() {
+  groupTables_.InitItemCount();
+  if (mainWindowHooks().libraryChanged) mainWindowHooks().libraryChanged(*this);
+}
 
 short frmBSXMain::itemCount(int group) const { return groupTables_.fncGetItemCount(group); }
 
@@ -330,6 +336,12 @@ void frmBSXMain::Form_Unload() {
 }
 
 void frmBSXMain::closeEvent(QCloseEvent* event) {
+  // Exit, F3, the close box and the window manager's close all come here.
+  if (childLock_ && childLock_->locked()) {
+    event->ignore();
+    setStatusLine(childlock::LockedText);
+    return;
+  }
   Form_Unload();
   event->accept();
 }

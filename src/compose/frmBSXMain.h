@@ -4,6 +4,7 @@
 // the program call them too.
 #pragma once
 
+#include "compose/ChildLock.h"
 #include "library/GroupTables.h"
 #include "library/LibrarySchema.h"
 #include "model/PictureView.h"
@@ -57,6 +58,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void clearPicture() override;
   void refreshPicture() override;
   QImage itemImage(int group) const override;
+  QImage templatePicture() const override;
   void setItemImage(int group, const QImage& image) override;
   void setButtonPicture(int group, const QImage& picture) override;
   QImage logoPicture() const override;
@@ -113,6 +115,13 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void HELPABOUT_Click();
   void picPaintButton_Click();
   void picImageWindow_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position);
+  // Beyond the specified menus.
+  void EDITUNDO_Click();
+  void EDITREDO_Click();
+  void FILEPRINTCOLOURINGPAGE_Click();
+  void OPTIONSCHILDLOCK_Click();
+  void HELPCHILDLOCK_Click();
+  childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
   // (demo) the editing commands disabled and Demo Mode checked.
@@ -156,6 +165,16 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSDEMOMODE = nullptr;
   QMenu* HELP = nullptr;
   QAction* HELPABOUT = nullptr;
+  // Beyond the specified menus, each after the specified entries of its menu.
+  QAction* FILEPRINTCOLOURINGPAGE = nullptr;
+  QAction* EDITUNDO = nullptr;
+  QAction* EDITREDO = nullptr;
+  QAction* OPTIONSCHILDLOCK = nullptr;
+  QAction* HELPCHILDLOCK = nullptr;
+  childlock::WindowLock* childLock_ = nullptr;
+
+  void buildExtraMenus();
+  void afterCommand();
 
   void buildControls();
   void buildMenus();

@@ -38,6 +38,11 @@ void frmBSXMain::connectEvents() {
   connect(picPaintButton, &PictureBox::mouseMoved, this, &frmBSXMain::picPaintButton_MouseMove);
   connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::picImageWindow_MouseDown);
   connect(picImageWindow, &PictureBox::mouseMoved, this, &frmBSXMain::picImageWindow_MouseMove);
+  // Connected after the commands, so it runs after each of them.
+  for (PictureBox* button : picOptionButton)
+    connect(button, &PictureBox::mousePressed, this, &frmBSXMain::afterCommand);
+  connect(picPaintButton, &PictureBox::clicked, this, &frmBSXMain::afterCommand);
+  connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::afterCommand);
   connect(tmrDemoTimer, &QTimer::timeout, this, [this] { runHook(mainWindowHooks().tmrDemoTimer_Timer, *this); });
 
   // A press from assistive technology is a left click in the middle of the box.
@@ -161,6 +166,10 @@ void frmBSXMain::EDITCOPY_Click() {
 
 void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
   guard("frmBSXMain.OPTIONSLIBRARYMANAGER_Click()", [&] {
+    if (childLock_->locked()) {
+      setStatusLine(childlock::LockedText);
+      return;
+    }
     // Without a Library Manager to show, hiding would leave the user with no window.
     if (!mainWindowHooks().OPTIONSLIBRARYMANAGER_Click) return;
     hide();
@@ -203,3 +212,37 @@ void frmBSXMain::picImageWindow_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers
 }
 
 void frmBSXMain::subStopDemo() { demo::subStopDemo(*this); }
+
+// ---- beyond the specified menus -------------------------------------------------
+
+void frmBSXMain::EDITUNDO_Click() {
+  guard("frmBSXMain.EDITUNDO_Click()", [&] { runHook(mainWindowHooks().EDITUNDO_Click, *this); });
+}
+
+void frmBSXMain::EDITREDO_Click() {
+  guard("frmBSXMain.EDITREDO_Click()", [&] { runHook(mainWindowHooks().EDITREDO_Click, *this); });
+}
+
+void frmBSXMain::FILEPRINTCOLOURINGPAGE_Click() {
+  guard("frmBSXMain.FILEPRINTCOLOURINGPAGE_Click()",
+        [&] { runHook(mainWindowHooks().FILEPRINTCOLOURINGPAGE_Click, *this); });
+}
+
+void frmBSXMain::OPTIONSCHILDLOCK_Click() {
+  guard("frmBSXMain.OPTIONSCHILDLOCK_Click()", [&] {
+    // Only the unlock word takes the lock off.
+    if (childLock_->locked())
+      setStatusLine(childlock::LockedText);
+    else
+      childLock_->lock();
+  });
+}
+
+void frmBSXMain::HELPCHILDLOCK_Click() {
+  guard("frmBSXMain.HELPCHILDLOCK_Click()", [&] {
+    platform().messageBox(childlock::HelpText, QStringLiteral("Bumblesnoot"), Platform::Buttons::Ok,
+                          Platform::Icon::Information);
+  });
+}
+
+void frmBSXMain::afterCommand() { runHook(mainWindowHooks().afterCommand, *this); }

@@ -87,6 +87,33 @@ void frmBSXMain::buildMenus() {
   connect(HELPABOUT, &QAction::triggered, this, &frmBSXMain::HELPABOUT_Click);
   for (int i = 0; i < GroupCount; ++i)
     connect(PartsOption[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { PartsOption_Click(i); });
+  buildExtraMenus();
+}
+
+void frmBSXMain::buildExtraMenus() {
+  FILEMENU->addSeparator();
+  FILEPRINTCOLOURINGPAGE = addCommand(FILEMENU, "FILEPRINTCOLOURINGPAGE", QStringLiteral("Print &Colouring Page"));
+  EDITMENU->addSeparator();
+  EDITUNDO = addCommand(EDITMENU, "EDITUNDO", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EDITREDO = addCommand(EDITMENU, "EDITREDO", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  OPTIONS->addSeparator();
+  OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", QStringLiteral("&Child Lock"));
+  OPTIONSCHILDLOCK->setCheckable(true);
+  HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
+
+  childLock_ = new childlock::WindowLock(this);
+  connect(childLock_, &childlock::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
+  connect(FILEPRINTCOLOURINGPAGE, &QAction::triggered, this, &frmBSXMain::FILEPRINTCOLOURINGPAGE_Click);
+  connect(EDITUNDO, &QAction::triggered, this, &frmBSXMain::EDITUNDO_Click);
+  connect(EDITREDO, &QAction::triggered, this, &frmBSXMain::EDITREDO_Click);
+  connect(OPTIONSCHILDLOCK, &QAction::triggered, this, [this] {
+    OPTIONSCHILDLOCK->setChecked(childLock_->locked());
+    OPTIONSCHILDLOCK_Click();
+  });
+  connect(HELPCHILDLOCK, &QAction::triggered, this, &frmBSXMain::HELPCHILDLOCK_Click);
+  // Connected last, so it runs after the command of every entry.
+  for (QMenu* menu : {FILEMENU, EDITMENU, PARTSMENU, OPTIONS, HELP})
+    for (QAction* action : menu->actions()) connect(action, &QAction::triggered, this, &frmBSXMain::afterCommand);
 }
 
 void frmBSXMain::subSetPartsMenu() {
@@ -98,10 +125,11 @@ void frmBSXMain::subSetPartsMenu() {
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
-  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP}) action->setEnabled(!demo);
+  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE})
+    action->setEnabled(!demo);
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);
-  EDITCOPY->setEnabled(!demo);
+  for (QAction* action : {EDITCOPY, EDITUNDO, EDITREDO}) action->setEnabled(!demo);
   PARTSMENU->menuAction()->setEnabled(!demo);
   for (QAction* entry : PartsOption) entry->setEnabled(!demo);
   OPTIONSLIBRARYMANAGER->setEnabled(!demo);

@@ -65,6 +65,8 @@ bool isBitmapName(const QString& path) {
   return path.right(3).compare(QStringLiteral("BMP"), Qt::CaseInsensitive) == 0;
 }
 
+bool isPngName(const QString& path) { return path.right(3).compare(QStringLiteral("PNG"), Qt::CaseInsensitive) == 0; }
+
 // Open lets a name that does not exist through: opening it then reports the missing file.
 Platform::FileDialog openDialog() {
   return {OpenTitle,
@@ -76,7 +78,7 @@ Platform::FileDialog openDialog() {
 }
 
 Platform::FileDialog saveDialog() {
-  return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(FileTypes), DefaultExtension, false};
+  return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(SaveFileTypes), DefaultExtension, false};
 }
 
 const QString& lastChosenPath() { return g_lastChosen; }
@@ -102,17 +104,29 @@ void FILESAVE_Click(PictureView& view) {
     g_lastChosen = *path;
     if (isBitmapName(*path))
       subSaveBMPFile(view, *path);
+    else if (isPngName(*path))
+      subSavePNGFile(view, *path);
     else
       subSaveBSNFile(view, *path);
   });
 }
 
+namespace {
+
+void printThroughBanner(PictureView& view, const QImage& image) {
+  frmPrtBanner banner(&image, view.dialogParent());
+  banner.Form_Load();
+  banner.exec();
+}
+
+}  // namespace
+
 void FILEPRINT_Click(PictureView& view) {
-  guard("frmBSXMain.FILEPRINT_Click()", [&] {
-    frmPrtBanner banner(&view.pictureImage(), view.dialogParent());
-    banner.Form_Load();
-    banner.exec();
-  });
+  guard("frmBSXMain.FILEPRINT_Click()", [&] { printThroughBanner(view, view.pictureImage()); });
+}
+
+void FILEPRINTCOLOURINGPAGE_Click(PictureView& view) {
+  guard("frmBSXMain.FILEPRINTCOLOURINGPAGE_Click()", [&] { printThroughBanner(view, linesPicture(view)); });
 }
 
 void FILEPRINTSETUP_Click(PictureView& view) {

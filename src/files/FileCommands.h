@@ -14,6 +14,8 @@ namespace files {
 // The file-type text both dialogs offer, and the same as a Qt filter.
 inline const QString FileTypes =
     QStringLiteral("Bumblesnoot Pictures (*.bsn)|*.bsn|Bitmap Pictures (*.bmp)|*.bmp|All Files (*.*)|*.*");
+// Save offers PNG images too, after the types both dialogs offer.
+inline const QString SaveFileTypes = FileTypes + QStringLiteral("|PNG Pictures (*.png)|*.png");
 QString qtFilter(const QString& fileTypes);
 
 inline const QString DefaultExtension = QStringLiteral("bsn");
@@ -23,8 +25,9 @@ inline const QString SaveTitle = QStringLiteral("Save Picture");
 // path with "." + extension added when its file name has no extension.
 QString withDefaultExtension(const QString& path, const QString& extension);
 
-// True when the last three characters of path are "BMP" in any case.
+// True when the last three characters of path are "BMP" ("PNG") in any case.
 bool isBitmapName(const QString& path);
+bool isPngName(const QString& path);
 
 // The dialogs' settings; Open proposes the name last chosen in either dialog.
 Platform::FileDialog openDialog();
@@ -43,5 +46,7 @@ void FILESAVE_Click(PictureView& view);
 void FILEPRINT_Click(PictureView& view);
 void FILEPRINTSETUP_Click(PictureView& view);
 void EDITCOPY_Click(PictureView& view);
+// Prints the face's lines without the paint, as Print prints the picture.
+void FILEPRINTCOLOURINGPAGE_Click(PictureView& view);
 
 }  // namespace files

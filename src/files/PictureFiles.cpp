@@ -6,6 +6,7 @@
 #include "model/CompositionState.h"
 #include "model/PictureView.h"
 #include "paint/PaintState.h"
+#include "raster/Redraw.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 
 namespace files {
 
@@ -39,6 +41,8 @@ void showMessage(const QString& text) {
   platform().messageBox(text, ProgramTitle, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
+}  // namespace
+
 void applyPicture(PictureView& view, const bsn::Picture& picture) {
   view.resetPicture();
   for (int group = 0; group < picture::GroupCount; ++group) {
@@ -52,8 +56,6 @@ void applyPicture(PictureView& view, const bsn::Picture& picture) {
   if (paint.pointCount > 0) view.repaintPicture();
 }
 
-}  // namespace
-
 bsn::Picture currentPicture() {
   bsn::Picture picture;
   for (int group = 0; group < picture::GroupCount; ++group)
@@ -64,16 +66,31 @@ bsn::Picture currentPicture() {
   return picture;
 }
 
-QByteArray bitmapBytes(const QImage& image) {
+QImage linesPicture(PictureView& view) {
+  std::array<QImage, picture::GroupCount> holders;
+  for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
+  QImage lines(view.pictureImage().size(), QImage::Format_RGB32);
+  compose::clearToBackground(lines, view.templatePicture(), qRgb(255, 255, 255));
+  compose::drawCurrentItems(lines, composition().currentItems, holders);
+  return lines;
+}
+
+namespace {
+
+QByteArray imageBytes(const QImage& image, const char* format) {
   if (image.isNull()) raiseError(err::InvalidPicture);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  // Qt writes RGB32 images as 24-bit bitmaps.
-  QImageWriter writer(&buffer, "bmp");
+  QImageWriter writer(&buffer, format);
   if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) raiseIo();
   return bytes;
 }
+
+}  // namespace
+
+// Qt writes RGB32 images as 24-bit bitmaps.
+QByteArray bitmapBytes(const QImage& image) { return imageBytes(image, "bmp"); }
 
 void subSaveBSNFile(PictureView&, const QString& path) {
   guard("frmBSXMain.subSaveBSNFile()", [&] {
@@ -99,6 +116,13 @@ void subSaveBMPFile(PictureView& view, const QString& path) {
   guard("frmBSXMain.subSaveBMPFile()", [&] {
     writeWholeFile(path, bitmapBytes(view.pictureImage()));
     showMessage(BitmapCreatedText);
+  });
+}
+
+void subSavePNGFile(PictureView& view, const QString& path) {
+  guard("frmBSXMain.subSavePNGFile()", [&] {
+    writeWholeFile(path, imageBytes(view.pictureImage(), "png"));
+    showMessage(PngCreatedText);
   });
 }
 

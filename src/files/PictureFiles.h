@@ -18,6 +18,7 @@ namespace files {
 
 inline const QString PictureSavedText = QStringLiteral("Picture Saved");
 inline const QString BitmapCreatedText = QStringLiteral("Bitmap File Created");
+inline const QString PngCreatedText = QStringLiteral("PNG File Created");
 inline const QString NotBsnText = QStringLiteral("This file was not saved in \".BSN\" format.");
 inline const QString ProgramTitle = QStringLiteral("Bumblesnoot");
 
@@ -43,5 +44,16 @@ short fncLoadBSNFile(PictureView& view, const QString& path);
 // Writes the picture as shown to path as a bitmap and shows "Bitmap File
 // Created" ("frmBSXMain.subSaveBMPFile()").
 void subSaveBMPFile(PictureView& view, const QString& path);
+
+// The same for a PNG image of the picture as shown ("frmBSXMain.subSavePNGFile()").
+void subSavePNGFile(PictureView& view, const QString& path);
+
+// Makes picture the current one: buttons, items and paint reset, its items
+// loaded, the picture redrawn and its paint replayed.
+void applyPicture(PictureView& view, const bsn::Picture& picture);
+
+// The face's lines alone: the run-time template with every current item
+// drawn over it, without the paint.
+QImage linesPicture(PictureView& view);
 
 }  // namespace files

@@ -23,6 +23,8 @@ class PictureView {
   // The group's current item image, drawn by the redraw (null: none loaded).
   virtual QImage itemImage(int group) const = 0;
   virtual void setItemImage(int group, const QImage& image) = 0;
+  // The run-time template the picture clears to (null: a white picture).
+  virtual QImage templatePicture() const = 0;
 
   // ---- the window around it -------------------------------------------------
   virtual void setButtonPicture(int group, const QImage& picture) = 0;

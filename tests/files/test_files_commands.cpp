@@ -244,7 +244,8 @@ class FilesCommandsTest : public QObject {
     const auto& save = s.fake.fileDialogs[1];
     QCOMPARE(save.caption, QStringLiteral("Save Picture"));
     QCOMPARE(save.directory, BSXModule::folders().pictures);
-    QCOMPARE(save.filter, filter);
+    // The specified types, then the PNG line the program adds.
+    QCOMPARE(save.filter, filter + QStringLiteral(";;PNG Pictures (*.png)"));
     QCOMPARE(save.defaultSuffix, QStringLiteral("bsn"));
     QCOMPARE(s.fake.fileDialogs[2].fileName, QStringLiteral("elsewhere.bsn"));
     QCOMPARE(s.fake.fileDialogs[3].fileName, QString());
