@@ -189,6 +189,11 @@ std::vector<Gap> findGaps(const QImage& part) {
 void markGaps(QImage& target, const std::vector<Gap>& gaps, QPoint offset) {
   if (gaps.empty()) return;
   QPainter painter(&target);
+  markGaps(painter, gaps, offset);
+}
+
+void markGaps(QPainter& painter, const std::vector<Gap>& gaps, QPoint offset) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(255, 0, 0), 2));
   painter.setBrush(Qt::NoBrush);
@@ -196,6 +201,7 @@ void markGaps(QImage& target, const std::vector<Gap>& gaps, QPoint offset) {
     const int radius = std::max(RingRadius, (std::max(gap.pixels.width(), gap.pixels.height()) + 1) / 2 + 4);
     painter.drawEllipse(QPointF(gap.centre() + offset) + QPointF(0.5, 0.5), radius, radius);
   }
+  painter.restore();
 }
 
 }  // namespace gapcheck

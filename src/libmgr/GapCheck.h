@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
+
+class QPainter;
 
 #include <vector>
 
@@ -32,7 +35,10 @@ struct Gap {
 // The gaps of a part image, top to bottom and left to right.
 std::vector<Gap> findGaps(const QImage& part);
 
+inline const QString GapText = QStringLiteral("This drawing has a gap: colour may run out here");
+
 // A red ring round each gap, the part's image placed at offset in target.
 void markGaps(QImage& target, const std::vector<Gap>& gaps, QPoint offset);
+void markGaps(QPainter& painter, const std::vector<Gap>& gaps, QPoint offset);
 
 }  // namespace gapcheck

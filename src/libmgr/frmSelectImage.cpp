@@ -6,6 +6,7 @@
 #include "core/Folders.h"
 #include "core/Globals.h"
 #include "core/Platform.h"
+#include "libmgr/GapCheck.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
@@ -40,8 +41,18 @@ class frmSelectImage::TemplateBox : public PictureBox {
  public:
   using PictureBox::PictureBox;
   std::function<void(QPoint)> released;
+  // Rings over the picture, not in it: the drag restores the picture's pixels.
+  std::vector<gapcheck::Gap> gaps;
+  QPoint gapsAt;
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    PictureBox::paintEvent(event);
+    if (gaps.empty()) return;
+    QPainter painter(this);
+    gapcheck::markGaps(painter, gaps, gapsAt + clientRect().topLeft());
+  }
+
   void mouseReleaseEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint() - clientRect().topLeft();
     PictureBox::mouseReleaseEvent(event);
@@ -324,8 +335,9 @@ void frmSelectImage::btnLoad_Click() {
     imagePosition_ = drawnPosition_ = QPoint(0, 0);
     source_ = {*chosen, loaded.bytes};
     picOption->setPicture(loaded.image);
+    templateBox()->gaps = gapcheck::findGaps(loaded.image);
     picOption_Change();
-    fldMessage->setText(DragPrompt);
+    fldMessage->setText(templateBox()->gaps.empty() ? DragPrompt : gapcheck::GapText);
     subScaleImage();
   });
 }
@@ -339,14 +351,21 @@ void frmSelectImage::picOption_Change() {
     picSave->cls();
     itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
     raster::andOverlay(picTemplate->image(), image, drawnPosition_);
+    templateBox()->gapsAt = drawnPosition_;
     picTemplate->refresh();
   });
 }
+
+frmSelectImage::TemplateBox* frmSelectImage::templateBox() const { return static_cast<TemplateBox*>(picTemplate); }
 
 void frmSelectImage::moveImageTo(QPoint position) {
   const QImage& image = picOption->picture();
   const auto changed = itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
   drawnPosition_ = position;
+  if (!templateBox()->gaps.empty()) {
+    templateBox()->gapsAt = position;
+    picTemplate->update();
+  }
   const QPoint offset = picTemplate->clientRect().topLeft();
   for (const QRect& rect : changed)
     if (!rect.isEmpty()) picTemplate->update(rect.translated(offset));

@@ -132,6 +132,7 @@ class frmSelectImage : public QDialog {
 
   void buildControls();
   void connectEvents();
+  TemplateBox* templateBox() const;
   // Draws the image at position, changing only what it leaves and enters.
   void moveImageTo(QPoint position);
   // The loaded image as the library will store it.

@@ -9,6 +9,7 @@
 #include "app/CommandHooks.h"
 #include "compose/PictureBox.h"
 #include "core/ErrorReport.h"
+#include "libmgr/GapCheck.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
 #include "model/ComposeGlobals.h"
@@ -129,6 +130,7 @@ class EditorWindowTest : public QObject {
   void changeOfMissingItem();
   void changeSurvivesKill();
   void openedByLibraryManager();
+  void gapInTheDrawingIsRingedNotBlocked();
 };
 
 void EditorWindowTest::layout() {
@@ -802,6 +804,49 @@ void EditorWindowTest::changeSurvivesKill() {
   delete form;
   BSXModule::subCloseDBMS();
   QDir::setCurrent(previous);
+}
+
+// A ring with a one-pixel opening: the editor rings the opening on the screen,
+// says so on the message line, follows the drag, and still saves the part.
+void EditorWindowTest::gapInTheDrawingIsRingedNotBlocked() {
+  Session s;
+  QVERIFY(s.app.ok());
+  s.forAdd(Eyes);
+  frmSelectImage* w = s.open();
+  QImage image(QSize(60, 60), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawEllipse(QRect(5, 5, 50, 50));
+  p.fillRect(QRect(50, 30, 10, 1), Qt::white);
+  p.end();
+  load(s, writeBitmap(s.outside("EYES09.BMP"), image));
+  QCOMPARE(w->fldMessage->text(), gapcheck::GapText);
+  const auto gaps = gapcheck::findGaps(image);
+  QCOMPARE(gaps.size(), size_t(1));
+
+  auto redNear = [&](QPoint at) {
+    const QImage shown = w->picTemplate->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+      for (int dx = -10; dx <= 10; ++dx) {
+        const QPoint q = at + QPoint(dx, dy) + w->picTemplate->clientRect().topLeft();
+        if (shown.rect().contains(q) && qRed(shown.pixel(q)) > 200 && qGreen(shown.pixel(q)) < 100) ++red;
+      }
+    return red > 3;
+  };
+  QVERIFY(redNear(gaps[0].centre()));
+  // The rings are over the template, never in its pixels.
+  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
+
+  drag(w, QPoint(30, 30), {QPoint(90, 80)}, QPoint(130, 130));
+  QVERIFY(redNear(gaps[0].centre() + QPoint(100, 100)));
+  QVERIFY(!redNear(gaps[0].centre()));
+  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(100, 100)));
+
+  QVERIFY(w->btnSave->isEnabled());
+  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QVERIFY(recordOf(s.groupDtl(), Eyes, s.host.entries).has_value());
 }
 
 int main(int argc, char** argv) {
