@@ -240,6 +240,7 @@ int run(int argc, char** argv) {
     thumbnail->output = absolute(thumbnail->output);
   }
   if (options.picture) setStartUpPicture(absolute(*options.picture));
+  setStartUpChildLock(options.childLock);
 
   int rc = 1;
   if (enterApplicationFolder(options.appFolder)) {
@@ -256,5 +257,7 @@ int run(int argc, char** argv) {
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }
 const QString& startUpPicture() { return state().startUpPicture; }
+void setStartUpChildLock(bool on) { state().startUpChildLock = on; }
+bool startUpChildLock() { return state().startUpChildLock; }
 
 }  // namespace BSXModule

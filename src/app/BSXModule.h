@@ -39,6 +39,9 @@ void subShowFirstWindow();
 // run when one was named: the demo would draw over it.
 void setStartUpPicture(const QString& path);
 const QString& startUpPicture();
+// The main window opens in the child lock.
+void setStartUpChildLock(bool on);
+bool startUpChildLock();
 
 // Starts up, renders the picture file input as the picture window would show
 // it, scaled to fit size x size, and writes it to output as PNG, without

@@ -21,6 +21,9 @@ struct Parser {
       QStringLiteral("Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
                      "and exit.")};
 
+  QCommandLineOption childLock{QStringLiteral("child-lock"),
+                               QStringLiteral("Open in the child lock: full screen, and only a grown-up gets out.")};
+
   Parser() {
     parser.setApplicationDescription(
         QStringLiteral("Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
@@ -28,6 +31,7 @@ struct Parser {
     parser.addOption(version);
     parser.addOption(appFolder);
     parser.addOption(thumbnail);
+    parser.addOption(childLock);
     parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("A picture (.bsn) to open at start."),
                                  QStringLiteral("[PICTURE.bsn | --thumbnail IN OUT SIZE]"));
   }
@@ -68,6 +72,7 @@ Parsed parse(const QStringList& arguments) {
     return parsed;
   }
   if (p.parser.isSet(p.appFolder)) parsed.options.appFolder = p.parser.value(p.appFolder);
+  parsed.options.childLock = p.parser.isSet(p.childLock);
 
   const QStringList rest = p.parser.positionalArguments();
   if (p.parser.isSet(p.thumbnail)) {

@@ -20,6 +20,7 @@ struct Options {
   std::optional<QString> appFolder;
   std::optional<QString> picture;  // opened once start-up is done
   std::optional<Thumbnail> thumbnail;
+  bool childLock = false;  // the main window opens in the child lock
 };
 
 inline constexpr int MaxThumbnailSize = 2048;

@@ -72,6 +72,7 @@ void subShowFirstWindow() {
   next.showWithDemo = [] {
     startupTiming().markRequest();
     frmBSXMain* form = frmBSXMain::showMainWindow();
+    if (startUpChildLock()) form->childLock().lock();
     if (startUpPicture().isEmpty()) {
       mainWindowHooks().subStartDemo(*form);
       return;

@@ -9,6 +9,7 @@ namespace BSXModule::detail {
 
 struct State {
   QString startUpPicture;
+  bool startUpChildLock = false;
   std::function<xb::Engine*()> engineStartHook;
   std::function<void()> firstWindowHook;
 };

@@ -33,6 +33,9 @@ void CommandLineTest::accepted_data() {
   QTest::newRow("app folder with =") << QStringList{"--app-folder=faces", "a.bsn"} << "faces"
                                      << "a.bsn"
                                      << "-";
+  QTest::newRow("child lock with a picture") << QStringList{"--child-lock", "a.bsn"} << "-"
+                                             << "a.bsn"
+                                             << "-";
   QTest::newRow("thumbnail") << QStringList{"--thumbnail", "a.bsn", "/tmp/a.png", "128"} << "-"
                              << "-"
                              << "a.bsn|/tmp/a.png|128";
@@ -51,6 +54,7 @@ void CommandLineTest::accepted() {
   QVERIFY2(!parsed.exitCode, qPrintable(parsed.err));
   QCOMPARE(parsed.options.appFolder.value_or("-"), appFolder);
   QCOMPARE(parsed.options.picture.value_or("-"), picture);
+  QCOMPARE(parsed.options.childLock, arguments.contains(QStringLiteral("--child-lock")));
   const auto& t = parsed.options.thumbnail;
   const QString got = t ? QStringList({t->input, t->output, QString::number(t->size)}).join("|") : QString("-");
   QCOMPARE(got, thumbnail);

@@ -93,6 +93,7 @@ class TestPresentSplash : public QObject {
   void musicCommandsInOrder();
   void startUpPictureInsteadOfTheDemo_data();
   void startUpPictureInsteadOfTheDemo();
+  void startUpChildLock();
   void artworkRefused_data();
   void artworkRefused();
   void programEndsOnForeignArtwork();
@@ -241,6 +242,22 @@ void TestPresentSplash::startUpPictureInsteadOfTheDemo() {
   const QImage expected =
       messages.isEmpty() ? reference::fixturePicture({{0, 1}, {2, 0}, {4, 3}}) : reference::fixturePicture({});
   QCOMPARE(form->pictureImage().convertToFormat(QImage::Format_RGB32), expected);
+}
+
+// `bumblesnoot --child-lock`: Start shows the main window locked, the demo running in it.
+void TestPresentSplash::startUpChildLock() {
+  BSXModule::setStartUpChildLock(true);
+  SplashRun run;
+  QVERIFY(run.ok());
+  QTest::mouseClick(run.splash->findChild<QPushButton*>(QStringLiteral("cmdStart")), Qt::LeftButton);
+  BSXModule::setStartUpChildLock(false);
+  frmBSXMain* form = frmBSXMain::instance();
+  QVERIFY(form->isVisible());
+  QVERIFY(form->childLock().locked());
+  QVERIFY(form->windowState() & Qt::WindowFullScreen);
+  QVERIFY(composition().isDemoRunning());
+  QVERIFY(!form->close());
+  form->childLock().unlock();
 }
 
 void TestPresentSplash::artworkRefused_data() {
