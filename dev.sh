@@ -5,13 +5,15 @@
 #   ./dev.sh build [--sanitize]  install what is missing and build only
 #   ./dev.sh format-check        check every C++ file against .clang-format
 #   ./dev.sh kill [N]            build, then kill N table writers (default 2000) and check each table left
+#   ./dev.sh fuzz [SECONDS]      build the fuzz targets (clang, libFuzzer) and fuzz each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-liberation
-  xvfb xauth imagemagick xdotool poppler-utils desktop-file-utils appstream)
+  xvfb xauth imagemagick xdotool poppler-utils desktop-file-utils appstream
+  clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -44,6 +46,28 @@ build() {
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
+# The fuzz targets live in a build of their own: clang, libFuzzer, ASan and UBSan.
+FUZZ_DIR=build-fuzz
+fuzz_build() {
+  cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBSX_FUZZ=ON -DBSX_WERROR=OFF >/dev/null
+  cmake --build "$FUZZ_DIR" -j "$(nproc)" --target fuzz_all
+}
+
+# Fuzzes every target for $1 seconds at once; fails on any finding.
+fuzz_run() {
+  local rc=0
+  rm -rf "$FUZZ_DIR/fuzz/logs" "$FUZZ_DIR/fuzz/findings"
+  BSX_FUZZ_SECONDS="$1" ctest --test-dir "$FUZZ_DIR" -L fuzz --output-on-failure -j "$(nproc)" \
+    --timeout "$(($1 + 300))" || rc=$?
+  for log in "$FUZZ_DIR"/fuzz/logs/*.log; do
+    printf '%-22s %s\n' "$(basename "$log" .log)" \
+      "$(grep -E '^Done [0-9]+ runs' "$log" | tail -n1) $(grep -c '^==[0-9]*==ERROR\|^FINDING' "$log") findings"
+  done
+  ls "$FUZZ_DIR"/fuzz/findings/ 2>/dev/null | sed 's/^/finding kept: /'
+  return $rc
+}
+
 case "${1:-}" in
   run)
     build
@@ -59,6 +83,10 @@ case "${1:-}" in
       export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
     fi
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+    if command -v clang++ >/dev/null; then
+      fuzz_build
+      fuzz_run 20
+    fi
     ;;
   build)
     build
@@ -70,6 +98,11 @@ case "${1:-}" in
   kill)
     build
     "$BUILD_DIR/tests/kill/test_kill" "${COUNT:-2000}"
+    ;;
+  fuzz)
+    install_missing
+    fuzz_build
+    fuzz_run "${COUNT:-60}"
     ;;
   *)
     sed -n '2,7p' "$0"
