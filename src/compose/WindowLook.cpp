@@ -1,8 +1,8 @@
 #include "compose/WindowLook.h"
 
 #include "core/Folders.h"
+#include "raster/PictureFile.h"
 
-#include <QFileInfo>
 #include <QPixmap>
 
 namespace compose {
@@ -28,7 +28,7 @@ QImage dataFolderImage(const QString& fileName) {
   const QString data = BSXModule::folders().data;
   if (data.isEmpty()) return {};
   const QString path = BSXModule::resolvePath(data, fileName);
-  return QFileInfo(path).isFile() ? QImage(path) : QImage();
+  return raster::readPictureFile(path);
 }
 
 QCursor partPointer() {

@@ -3,9 +3,9 @@
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "raster/AndOverlay.h"
+#include "raster/PictureFile.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace compose {
 
@@ -29,10 +29,7 @@ QImage loadLibraryBitmap(const QString& folder, const QString& name) {
   const QString path = libraryPath(folder, name);
   const QFileInfo info(path);
   if (!info.exists() || !info.isFile()) fileNotFound();
-  QImageReader reader(path);
-  // Item pictures end in ".PIC": their content, not their name, says what they are.
-  reader.setDecideFormatFromContent(true);
-  QImage image = reader.read();
+  const QImage image = raster::readPictureFile(path);
   if (image.isNull()) raiseError(err::InvalidPicture);
   return raster::toRgb32(image);
 }

@@ -1,6 +1,6 @@
 #include "present/PictureStrip.h"
 
-#include <QImageReader>
+#include "raster/PictureFile.h"
 
 namespace {}
 
@@ -8,8 +8,7 @@ PictureStrip::PictureStrip(int rows, int columns) : rows_(qMax(rows, 1)), column
 
 void PictureStrip::load(const QString& path) {
   clear();
-  QImageReader reader(path);
-  QImage picture = reader.read();
+  const QImage picture = raster::readPictureFile(path);
   if (picture.isNull()) raiseError(err::InvalidPicture);
   setPicture(picture);
 }

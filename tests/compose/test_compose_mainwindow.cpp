@@ -112,6 +112,7 @@ class ComposeMainWindowTest : public QObject {
   void unsafeNamesRefused_data();
   void unsafeNamesRefused();
   void templateNameRefused();
+  void templateCutShortRefused();
   void noTemplateRecordStaysWhite();
   void imageNames_data();
   void imageNames();
@@ -503,6 +504,24 @@ void ComposeMainWindowTest::templateNameRefused() {
                                                        QStringLiteral("frmBSXMain.subLoadRunTimeTemplate()")));
   QCOMPARE(s.form->pictureImage().pixel(202, 52), qRgb(255, 255, 255));           // the head outline is not there
   QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (Untitled.bsn)"));  // the load went on
+}
+
+// A template whose rows are not all in its file would show whatever memory
+// held where they are missing; it is refused, and the template shown stays.
+void ComposeMainWindowTest::templateCutShortRefused() {
+  Session s;
+  QVERIFY(s.app.ok());
+  QVERIFY(s.fake.messages.isEmpty());
+  const QImage before = s.form->pictureImage();
+  QFile file(s.library() + QStringLiteral("IMAGES/RTIMAGE.BMP"));
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.resize(file.size() - 200));
+  file.close();
+  s.form->subLoadRunTimeTemplate();
+  QCOMPARE(s.fake.messages.size(), 1);
+  QCOMPARE(s.fake.messages[0].text, reportErrorMessage(481, QStringLiteral("Invalid picture"),
+                                                       QStringLiteral("frmBSXMain.subLoadRunTimeTemplate()")));
+  QCOMPARE(s.form->pictureImage(), before);
 }
 
 void ComposeMainWindowTest::noTemplateRecordStaysWhite() {

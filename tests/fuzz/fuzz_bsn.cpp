@@ -3,7 +3,7 @@
 // picture it writes reads back as itself.
 #include "FuzzSupport.h"
 
-#include "files/BsnFormat.h"
+#include "raster/BsnFormat.h"
 
 #include <QtEndian>
 

@@ -428,21 +428,27 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
 void SelectionsWindowTest::badPictureReported_data() {
   QTest::addColumn<QString>("picName");  // empty: the file is removed
   QTest::addColumn<QString>("content");  // empty: the name is left as it is
+  QTest::addColumn<int>("cut");          // bytes cut off the end of the real picture
   QTest::newRow("missing file") << ""
-                                << "";
+                                << "" << 0;
   QTest::newRow("not a picture") << ""
-                                 << "not a bitmap";
+                                 << "not a bitmap" << 0;
+  QTest::newRow("cut short by a byte") << ""
+                                       << "" << 1;
+  QTest::newRow("cut short by rows") << ""
+                                     << "" << 100;
   QTest::newRow("parent folder") << "../OUTSIDE.PIC"
-                                 << "";
+                                 << "" << 0;
   QTest::newRow("slash") << "SUB/OUTSIDE.PIC"
-                         << "";
+                         << "" << 0;
   QTest::newRow("backslash") << "SUB\\OUTSIDE.PIC"
-                             << "";
+                             << "" << 0;
 }
 
 void SelectionsWindowTest::badPictureReported() {
   QFETCH(QString, picName);
   QFETCH(QString, content);
+  QFETCH(int, cut);
   Session s;  // group 4 has 5 items; item 2 is damaged
   QVERIFY(s.app.ok());
   const QString pics = s.library() + QStringLiteral("PICS/");
@@ -453,6 +459,10 @@ void SelectionsWindowTest::badPictureReported() {
   QVERIFY(QFile::copy(own, pics + QStringLiteral("SUB/OUTSIDE.PIC")));
   if (!picName.isEmpty()) {
     setItemField(4, 2, "PIC_NAME", picName);
+  } else if (cut > 0) {
+    QFile file(own);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() - cut));
   } else if (content.isEmpty()) {
     QVERIFY(QFile::remove(own));
   } else {
