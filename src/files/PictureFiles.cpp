@@ -13,8 +13,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace files {
 
@@ -24,14 +29,25 @@ namespace {
 
 [[noreturn]] void raiseIo() { raiseError(err::FileIo); }
 
-// The bytes of the file at path, at most limit of them.
-QByteArray readFileStart(const QString& path, qint64 limit) {
-  QFile file(path);
-  if (!file.exists()) {
+// The bytes of the file at path, at most limit of them; nullopt when it is not
+// a regular file. It is opened without blocking and looked at before any read:
+// a FIFO or a device would otherwise hold the program for good.
+std::optional<QByteArray> readFileStart(const QString& path, qint64 limit) {
+  if (!QFileInfo::exists(path)) {
     // The open of a missing name fails quietly; it is the first read that fails.
     raiseError(err::BadFileName);
   }
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) raiseAccess();
+  if (QFileInfo(path).isDir()) raiseAccess();
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) raiseAccess();
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    raiseAccess();
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) raiseIo();
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   const QByteArray bytes = file.read(limit);
   if (file.error() != QFileDevice::NoError) raiseIo();
   return bytes;
@@ -102,7 +118,8 @@ void subSaveBSNFile(PictureView&, const QString& path) {
 short fncLoadBSNFile(PictureView& view, const QString& path) {
   return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
     // One byte more than the largest file, so a longer file shows as too long.
-    const bsn::Decoded decoded = bsn::decode(readFileStart(path, bsn::MaxSize + 1));
+    const std::optional<QByteArray> bytes = readFileStart(path, bsn::MaxSize + 1);
+    const bsn::Decoded decoded = bytes ? bsn::decode(*bytes) : bsn::Decoded{};
     if (!decoded.picture) {
       showMessage(NotBsnText);
       return 0;

@@ -22,8 +22,15 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -322,6 +329,40 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Bumblesnoot"));
     QVERIFY(Snapshot::of(s) == before);
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (first.bsn)"));
+  }
+
+  // A FIFO is refused with the format message before anything is read from
+  // it. A writer stands by to feed it a whole picture, which a reader
+  // blocked on it would take.
+  void fifoRefused() {
+    FilesSession s;
+    QVERIFY(s.ok());
+    composeAndName(s);
+    const Snapshot before = Snapshot::of(s);
+    const QString path = s.pictures() + QStringLiteral("pipe.bsn");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    bsn::Picture other;
+    other.items = {1, 0, 0, -1, 0, 0, 0};
+    const QByteArray picture = bsn::encode(other);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+      while (!done) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          [[maybe_unused]] const ssize_t n = ::write(fd, picture.constData(), size_t(picture.size()));
+          ::close(fd);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    s.open(path);
+    done = true;
+    writer.join();
+    QCOMPARE(messageTexts(s.fake), QStringList{QStringLiteral("This file was not saved in \".BSN\" format.")});
+    QVERIFY(Snapshot::of(s) == before);
   }
 
   void missingFile() {
