@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "raster/Rounding.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -22,6 +23,11 @@ void printPicture(QPrinter& printer, const QImage& image) {
   // for it there is nowhere to print to.
   if (!printer.isValid() || (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()))
     raiseError(err::NoPrinter);
+  // The picture's place is measured from the printable area: lay the page out
+  // on the printer's own minimum margins, not on Qt's default ones.
+  QPageLayout layout = printer.pageLayout();
+  layout.setMargins(layout.minimumMargins());
+  printer.setPageLayout(layout);
   const QRect target = printRect(printer.logicalDpiX());
   QPainter painter;
   if (!painter.begin(&printer)) raiseError(err::PrinterError);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -72,10 +73,12 @@ bool sameColour(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
 }
 
-// The printable area's offset on the paper, in printer pixels.
+// The printable area's offset on the paper, in printer pixels: the printer's
+// minimum margins, whatever margins its page layout asks for.
 QPoint printableOffset(QPrinter& printer) {
-  return printer.pageRect(QPrinter::DevicePixel).topLeft().toPoint() -
-         printer.paperRect(QPrinter::DevicePixel).topLeft().toPoint();
+  QPageLayout printable = printer.pageLayout();
+  printable.setMargins(printable.minimumMargins());
+  return printable.paintRectPixels(printer.resolution()).topLeft();
 }
 
 // Checks the page in pdf against the picture's rectangle at resolution.
@@ -149,6 +152,33 @@ class FilesPrintTest : public QObject {
     QCOMPARE(columns[4], QStringLiteral("388"));
     QCOMPARE(columns[8], QStringLiteral("image"));  // lossless; a JPEG would show "jpeg"
     QCOMPARE(columns[9], QStringLiteral("no"));     // no smoothing of the stretched pixels
+  }
+
+  // Printers whose printable area is not what Qt's default margins leave: the
+  // picture's place is measured from the printable area all the same.
+  void printableArea_data() {
+    QTest::addColumn<QMarginsF>("minimum");  // points
+    QTest::addColumn<QMarginsF>("margins");  // the layout's own, points
+    QTest::addColumn<QPoint>("corner");      // where the picture starts on the paper at 300 dpi
+    QTest::newRow("whole page printable") << QMarginsF(0, 0, 0, 0) << QMarginsF(10, 10, 10, 10) << QPoint(150, 450);
+    QTest::newRow("wide margins") << QMarginsF(36, 72, 36, 72) << QMarginsF(90, 90, 90, 90) << QPoint(300, 750);
+  }
+  void printableArea() {
+    QFETCH(QMarginsF, minimum);
+    QFETCH(QMarginsF, margins);
+    QFETCH(QPoint, corner);
+    FilesSession s;
+    QVERIFY(s.ok());
+    paintQuadrants(s.form->pictureImage());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    s.fake.usePdfPrinter(pdf, 300);
+    QVERIFY(s.fake.printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Point, minimum)));
+    controls(s.form).FILEPRINT->trigger();
+    QCOMPARE(s.fake.messages.size(), 0);
+    QCOMPARE(printableOffset(s.fake.printer()) + QPoint(150, 450), corner);
+    checkPage(s.fake.printer(), pdf, 300, QRect(150, 450, 2100, 2016));
   }
 
   void printSetupChoosesNextPrint() {
