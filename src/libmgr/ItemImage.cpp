@@ -2,8 +2,10 @@
 
 #include "core/ErrorReport.h"
 #include "raster/AndOverlay.h"
+#include "raster/PictureFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -60,7 +62,13 @@ LoadedImage loadItemImage(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) raiseError(err::FileNotFound);
   if (!info.isFile()) invalidPicture();
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) invalidPicture();
+  QByteArray bytes = file.readAll();
+  // Qt would hand out a bitmap cut short with its missing rows made up.
+  if (!raster::bitmapDataComplete(bytes)) invalidPicture();
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
   const QImage picture = reader.read();

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <cstdlib>
 
@@ -27,9 +26,17 @@ bool knownInfoSize(quint32 size) {
   return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
-quint16 u16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-qint32 i32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
+// Byte by byte through at(): reading through constData() + at made GCC's
+// sanitizer build see the empty array's one byte and refuse to compile.
+quint32 u32(const QByteArray& b, qsizetype at) {
+  quint32 value = 0;
+  for (qsizetype i = 3; i >= 0; --i) value = (value << 8) | static_cast<quint8>(b.at(at + i));
+  return value;
+}
+quint16 u16(const QByteArray& b, qsizetype at) {
+  return static_cast<quint16>(static_cast<quint8>(b.at(at)) | (static_cast<quint8>(b.at(at + 1)) << 8));
+}
+qint32 i32(const QByteArray& b, qsizetype at) { return static_cast<qint32>(u32(b, at)); }
 
 // The pixel data the header announces, as rows of bytes; rows -1 for a header
 // that is not one of the bitmap headers, or does not say.

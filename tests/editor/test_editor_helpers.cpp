@@ -321,6 +321,23 @@ void EditorHelpersTest::noPictureRefused() {
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), 481);
   }
+
+  // A two-colour bitmap cut short: Qt reads it, the editor must not.
+  QImage mono(64, 64, QImage::Format_MonoLSB);
+  mono.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+  mono.fill(1);
+  const QString whole = dir.filePath(QStringLiteral("EYES08.BMP"));
+  QVERIFY(writeImage(mono, whole, "BMP"));
+  QFile cut(whole);
+  QVERIFY(cut.open(QIODevice::ReadWrite));
+  QVERIFY(cut.resize(cut.size() - 40));
+  cut.close();
+  try {
+    itemimage::loadItemImage(whole);
+    QFAIL("a bitmap cut short was taken as a whole picture");
+  } catch (const BsxError& e) {
+    QCOMPARE(e.code(), 481);
+  }
 }
 
 QTEST_MAIN(EditorHelpersTest)
