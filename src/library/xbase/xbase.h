@@ -169,6 +169,10 @@ int d4reindex(Table* table);  // rebuild every tag
 // Field and tag handles stay valid. edit returns r4success to commit; any other
 // value, or an exception (passed on), abandons the copy.
 //
+// Refused (e4write, nothing written) when another process changed the record
+// with the pending change since this handle read it; the handle then holds
+// the other process's version.
+//
 // Returns r4success with the table at its first entry. On r4error the table,
 // its index and the handle are as they were before the call, pending change
 // dropped, except when only the index write failed (e4index): the new table
@@ -177,6 +181,7 @@ int d4reindex(Table* table);  // rebuild every tag
 //
 // The Library Manager's delete: mark the item deleted, then renumber the rest
 // of its group in the copy:
+//   Field* itemNbr = d4field(t, "ITEM_NBR");
 //   d4delete(t);
 //   d4packWith(t, [&](Table* copy) {
 //     d4tagSelect(copy, d4tag(copy, "GROUP_KEY"));
