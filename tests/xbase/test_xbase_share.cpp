@@ -172,19 +172,25 @@ class TestXbaseShare : public QObject {
   // file's size and time stamp as they were.
   void changeOfARecordChangedElsewhereRefused_data() {
     QTest::addColumn<bool>("sameTime");
-    QTest::newRow("time stamp moved on") << false;
-    QTest::newRow("time stamp put back") << true;
+    QTest::addColumn<bool>("packing");  // the change is a delete mark going in with d4packWith
+    QTest::newRow("flush, time stamp moved on") << false << false;
+    QTest::newRow("flush, time stamp put back") << true << false;
+    QTest::newRow("delete and pack") << false << true;
   }
 
   void changeOfARecordChangedElsewhereRefused() {
     QFETCH(bool, sameTime);
+    QFETCH(bool, packing);
     Folder folder;
     xb::Table* t = folder.createDtl();
     QVERIFY(t);
     for (int i = 0; i < 3; ++i) QVERIFY(appendItem(t, 1, i));
     QCOMPARE(xb::d4flush(t), xb::r4success);
     QCOMPARE(xb::d4go(t, 2), xb::r4success);
-    xb::f4assign(xb::d4field(t, "IMAGE_DESC"), "mine");
+    if (packing)
+      xb::d4delete(t);
+    else
+      xb::f4assign(xb::d4field(t, "IMAGE_DESC"), "mine");
     struct stat before {};
     QCOMPARE(::stat(folder.dtlPath().c_str(), &before), 0);
     int gate[2];
@@ -204,13 +210,16 @@ class TestXbaseShare : public QObject {
       QCOMPARE(::utimensat(AT_FDCWD, folder.dtlPath().c_str(), times, 0), 0);
     }
 
-    QCOMPARE(xb::d4flush(t), xb::r4error);
+    QCOMPARE(packing ? xb::d4packWith(t, [](xb::Table*) { return xb::r4success; }) : xb::d4flush(t), xb::r4error);
     QCOMPARE(xb::code4errorCode(folder.engine), xb::e4write);
     QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("theirs"));
+    QVERIFY(!xb::d4deleted(t));
     xb::code4errorReset(folder.engine);
     QCOMPARE(xb::d4close(t), xb::r4success);
     t = xb::d4open(folder.engine, folder.dtlPath());
+    QCOMPARE(xb::d4recCount(t), 3L);
     QCOMPARE(xb::d4go(t, 2), xb::r4success);
+    QVERIFY(!xb::d4deleted(t));
     QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("theirs"));
   }
 };
