@@ -100,7 +100,7 @@ bool isApplicationFolder(const QString& folder) {
 }
 
 QString perUserFolder(const Surroundings& where) {
-  // The specification of the base directories says a relative value is to be ignored.
+  // A relative XDG_DATA_HOME is not to be trusted: fall back to the default.
   const QString base =
       QDir::isAbsolutePath(where.dataHome) ? where.dataHome : where.home + QStringLiteral("/.local/share");
   return withSlash(QDir::cleanPath(base + QStringLiteral("/bumblesnoot")));
