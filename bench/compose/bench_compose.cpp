@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
+#include "../QtBenchmarkMain.h"
 #include "app/BSXModule.h"
 #include "app/CommandHooks.h"
 #include "compose/MainWindowHooks.h"
@@ -232,11 +233,4 @@ BENCHMARK(BM_DemoFace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

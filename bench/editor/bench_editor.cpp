@@ -7,6 +7,7 @@
 // of it.
 #include "BenchApp.h"
 
+#include "../QtBenchmarkMain.h"
 #include "compose/PictureBox.h"
 #include "compose/frmBSXMain.h"
 #include "libmgr/ItemEditorHost.h"
@@ -109,11 +110,4 @@ BENCHMARK(BM_subRedraw);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
+#include "../QtBenchmarkMain.h"
 #include "compose/frmBSXMain.h"
 #include "libmgr/frmLibMgr.h"
 #include "library/EngineCheck.h"
@@ -108,11 +109,5 @@ BENCHMARK(BM_FillItemList999)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete bigLibrary().form;
-  return 0;
+  return runQtBenchmarks(argc, argv, [] { delete bigLibrary().form; });
 }

@@ -7,6 +7,7 @@
 // face of seven items, beside subRedraw alone.
 #include "BenchApp.h"
 
+#include "../QtBenchmarkMain.h"
 #include "compose/frmBSXMain.h"
 #include "model/ComposeGlobals.h"
 #include "paint/PaintCommands.h"
@@ -214,11 +215,5 @@ BENCHMARK(BM_subRedrawSubRepaint100);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete face().form;
-  return 0;
+  return runQtBenchmarks(argc, argv, [] { delete face().form; });
 }

@@ -5,6 +5,7 @@
 //   bench_about --benchmark_repetitions=5
 #include "FakePlatform.h"
 
+#include "../QtBenchmarkMain.h"
 #include "compose/PictureBox.h"
 #include "present/AboutScroll.h"
 #include "present/frmInfo.h"
@@ -51,11 +52,4 @@ BENCHMARK(BM_ScrollTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
+#include "../QtBenchmarkMain.h"
 #include "app/BSXModule.h"
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelections.h"
@@ -100,11 +101,5 @@ BENCHMARK(BM_LoadPictures999)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete bigLibrary().form;
-  return 0;
+  return runQtBenchmarks(argc, argv, [] { delete bigLibrary().form; });
 }
