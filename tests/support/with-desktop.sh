@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a test program on a real X server with a real window manager, for what
+# the offscreen platform cannot show: placement, full screen, active windows,
+# the program quitting. Exits 77 (skipped) when Xvfb or openbox is missing.
+set -u
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (apt-get install xvfb openbox)"
+    exit 77
+  fi
+done
+
+dir=$(mktemp -d)
+trap 'kill "$wm" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
+
+# -displayfd picks a free display number, so tests can run side by side.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+if [ ! -s "$dir/display" ]; then
+  echo "Xvfb did not start:"; cat "$dir/xvfb.log"; exit 1
+fi
+export DISPLAY=":$(cat "$dir/display")"
+export QT_QPA_PLATFORM=xcb
+
+HOME="$dir" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+wm=$!
+# The window manager is up once it owns the screen's manager selection.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+"$@"
