@@ -1,0 +1,6 @@
+// The program's name as windows and message boxes show it.
+#pragma once
+
+#include <QString>
+
+inline const QString kProgramTitle = QStringLiteral("Bumblesnoot");
