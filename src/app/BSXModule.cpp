@@ -6,6 +6,7 @@
 #include "app/StartupTiming.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "core/QtPlatform.h"
 
 #include <QApplication>
@@ -227,7 +228,7 @@ int run(int argc, char** argv) {
   // Qt sees only the program's name: every argument is ours.
   static int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("Bumblesnoot"));
+  QApplication::setApplicationName(kProgramTitle);
   QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
   QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);

@@ -7,6 +7,7 @@
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "core/Globals.h"
+#include "core/ProgramTitle.h"
 #include "library/EngineCheck.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
@@ -29,7 +30,7 @@ frmBSXMain* g_instance = nullptr;
 QString caption(const QString& pictureName) {
   QString name = pictureName;
   name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  return QStringLiteral("Bumblesnoot (%1)").arg(name);
+  return QStringLiteral("%1 (%2)").arg(kProgramTitle, name);
 }
 }  // namespace
 
@@ -94,7 +95,7 @@ frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(compose::windowFont());
-  setWindowTitle(QStringLiteral("Bumblesnoot"));
+  setWindowTitle(kProgramTitle);
   buildControls();
   buildMenus();
   loadArtwork();

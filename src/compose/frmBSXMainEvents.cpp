@@ -6,6 +6,7 @@
 #include "compose/PictureBox.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "demo/DemoMode.h"
 #include "model/CompositionState.h"
 
@@ -240,8 +241,7 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
 
 void frmBSXMain::HELPCHILDLOCK_Click() {
   guard("frmBSXMain.HELPCHILDLOCK_Click()", [&] {
-    platform().messageBox(childlock::HelpText, QStringLiteral("Bumblesnoot"), Platform::Buttons::Ok,
-                          Platform::Icon::Information);
+    platform().messageBox(childlock::HelpText, kProgramTitle, Platform::Buttons::Ok, Platform::Icon::Information);
   });
 }
 

@@ -1,11 +1,11 @@
 #include "core/ErrorReport.h"
 
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 
 #include <new>
 
 namespace {
-const QString Caption = QStringLiteral("Bumblesnoot");
 const QChar LineEnd = QLatin1Char('\r');
 
 struct TextEntry {
@@ -29,7 +29,7 @@ constexpr TextEntry Texts[] = {
     {err::InvalidPicture, "Invalid picture"},
     {err::PrinterError, "Printer error"},
     {err::NoPrinter, "Problem getting printer information from the system. Make sure the printer is set up correctly."},
-    {err::EngineStart, "Unable to initialize CodeBase engine"},
+    {err::EngineStart, "Unable to initialize the database engine"},
     {err::PictureStrip, "Picture strip has no such cell"},
 };
 
@@ -81,7 +81,7 @@ QString reportErrorNoLogMessage(const QString& code, const QString& text, const 
 
 void subReportError(int code, const QString& text, const QString& procedure) {
   try {
-    platform().messageBox(reportErrorMessage(code, text, procedure), Caption, Platform::Buttons::Ok,
+    platform().messageBox(reportErrorMessage(code, text, procedure), kProgramTitle, Platform::Buttons::Ok,
                           Platform::Icon::None);
   } catch (...) {
     // The log still records what the box could not show.
@@ -91,7 +91,7 @@ void subReportError(int code, const QString& text, const QString& procedure) {
 
 void subReportErrorNoLog(const QString& code, const QString& text, const QString& procedure) {
   try {
-    platform().messageBox(reportErrorNoLogMessage(code, text, procedure), Caption, Platform::Buttons::Ok,
+    platform().messageBox(reportErrorNoLogMessage(code, text, procedure), kProgramTitle, Platform::Buttons::Ok,
                           Platform::Icon::None);
   } catch (...) {
     // Nothing is left to tell it with.

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "model/PictureView.h"
@@ -54,7 +55,7 @@ std::optional<QByteArray> readFileStart(const QString& path, qint64 limit) {
 }
 
 void showMessage(const QString& text) {
-  platform().messageBox(text, ProgramTitle, Platform::Buttons::Ok, Platform::Icon::None);
+  platform().messageBox(text, kProgramTitle, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ inline const QString PictureSavedText = QStringLiteral("Picture Saved");
 inline const QString BitmapCreatedText = QStringLiteral("Bitmap File Created");
 inline const QString PngCreatedText = QStringLiteral("PNG File Created");
 inline const QString NotBsnText = QStringLiteral("This file was not saved in \".BSN\" format.");
-inline const QString ProgramTitle = QStringLiteral("Bumblesnoot");
 
 // The current items and paint points as a picture file holds them.
 bsn::Picture currentPicture();

@@ -7,6 +7,7 @@
 #include "core/Folders.h"
 #include "core/Globals.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "libmgr/DeleteItem.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "library/EngineCheck.h"
@@ -30,8 +31,6 @@
 namespace {
 
 frmLibMgr* g_instance = nullptr;
-
-const QString AppTitle = QStringLiteral("Bumblesnoot");
 
 // The tables' text as it stands: control characters become their visible
 // symbols, so a description can neither break a line nor hide a character.
@@ -361,7 +360,7 @@ void frmLibMgr::btnDelete_Click() {
         platform().messageBox(QStringLiteral("Are you sure you want to delete ") + text + QStringLiteral(" ?"),
                               QStringLiteral("Please Confirm..."), Platform::Buttons::YesNo, Platform::Icon::Question);
     if (answer != Platform::Answer::Yes) {
-      platform().messageBox(QStringLiteral("Delete request cancelled."), AppTitle);
+      platform().messageBox(QStringLiteral("Delete request cancelled."), kProgramTitle);
       return;
     }
     subDeleteItem();
@@ -376,7 +375,7 @@ void frmLibMgr::subDeleteItem() {
     const std::optional<libmgr::Renumbering> done =
         libmgr::deleteItem(library::requireTable(BSXModule::groupDtl()), group, item);
     if (!done) {
-      platform().messageBox(QStringLiteral("Could not locate record to be deleted."), AppTitle);
+      platform().messageBox(QStringLiteral("Could not locate record to be deleted."), kProgramTitle);
       return;
     }
     CurrentItems& current = composition().currentItems;

@@ -5,6 +5,7 @@
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "library/EngineCheck.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
@@ -15,8 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString ProgramTitle = QStringLiteral("Bumblesnoot");
 
 void showMessage(const QString& text, const QString& caption) {
   platform().messageBox(text, caption, Platform::Buttons::Ok, Platform::Icon::None);
@@ -97,7 +96,7 @@ void frmSelectImage::subAddImage() {
     // Files first, the record last: a failure leaves no record without its files.
     itemstore::writeItemFiles(picScaled->image(), source_, names, folders.images, folders.pics);
     itemstore::appendItem(table, record(group, item, names));
-    showMessage(fldImageName->text() + QStringLiteral(" added to library."), ProgramTitle);
+    showMessage(fldImageName->text() + QStringLiteral(" added to library."), kProgramTitle);
     if (item == 0) Globals::subSetButtonPic(group);
     clearForNextItem(item + 1);
     host_.enableItemButtons();
@@ -140,7 +139,7 @@ void frmSelectImage::subChangeImage() {
     }
     itemstore::writeItemFiles(picScaled->image(), source_, names, folders.images, folders.pics);
     itemstore::changeCurrentItem(table, record(group, item, names));
-    showMessage(fldImageName->text() + QStringLiteral(" updated in library."), ProgramTitle);
+    showMessage(fldImageName->text() + QStringLiteral(" updated in library."), kProgramTitle);
     if (item == 0) Globals::subSetButtonPic(group);
     closeWindow();
   });

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/MusicPlayer.h"
 #include "core/Platform.h"
+#include "core/ProgramTitle.h"
 #include "model/CompositionState.h"
 #include "present/ArtworkCheck.h"
 
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-const QString frmSplash::MakerText = QStringLiteral("Bumblesnoot");
+const QString frmSplash::MakerText = kProgramTitle;
 const QString frmSplash::PresentsText = QStringLiteral("presents");
 const QString frmSplash::Credit1Text = QStringLiteral("Pictures and tunes: the Bumblesnoot team");
 const QString frmSplash::Credit2Text = QStringLiteral("Traditional tunes, arranged for children");

@@ -85,10 +85,10 @@ void ErrorReportTest::messages_data() {
                                "Error Code: -10\rError Text: cannot open\r\r"
                                "Please notify Quorlix if this problem persists.";
   QTest::newRow("997 no log") << true << 0 << "997"
-                              << "Unable to initialize CodeBase engine"
+                              << "Unable to initialize the database engine"
                               << "BSXModule: Main()"
                               << "An unexpected error occurred in subroutine BSXModule: Main().\r\r"
-                                 "Error Code: 997\rError Text: Unable to initialize CodeBase engine\r\r"
+                                 "Error Code: 997\rError Text: Unable to initialize the database engine\r\r"
                                  "Please make the necessary corrections and try your request again.";
   QTest::newRow("1001 no log") << true << 0 << "1001"
                                << "An error occurred trying to open the default database."
@@ -214,7 +214,7 @@ void ErrorReportTest::noLogReporterWritesNothing() {
   FakePlatform fake;
   FixtureApp app;
   QVERIFY2(app.ok(), qPrintable(app.error()));
-  subReportErrorNoLog("997", "Unable to initialize CodeBase engine", "BSXModule: Main()");
+  subReportErrorNoLog("997", "Unable to initialize the database engine", "BSXModule: Main()");
   QCOMPARE(fake.messages.size(), 1);
   QCOMPARE(readLog().size(), 0);
 }

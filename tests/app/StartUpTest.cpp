@@ -148,7 +148,7 @@ void StartUpTest::engineStartFailure() {
   QCOMPARE(firstWindows_, 0);
   QCOMPARE(fake_->messages.size(), 1);
   QCOMPARE(fake_->messages[0].text, QString("An unexpected error occurred in subroutine BSXModule: Main().\r\r"
-                                            "Error Code: 997\rError Text: Unable to initialize CodeBase engine\r\r"
+                                            "Error Code: 997\rError Text: Unable to initialize the database engine\r\r"
                                             "Please make the necessary corrections and try your request again."));
   QVERIFY(!BSXModule::groupHdr());
 }
