@@ -6,11 +6,11 @@
 // main window with item 0 of every group: the step should cost under a fifth
 // of it.
 #include "BenchApp.h"
+#include "FixedEditorHost.h"
 
 #include "../QtBenchmarkMain.h"
 #include "compose/PictureBox.h"
 #include "compose/frmBSXMain.h"
-#include "libmgr/ItemEditorHost.h"
 #include "libmgr/frmSelectImage.h"
 #include "model/ComposeGlobals.h"
 #include "raster/ItemDrag.h"

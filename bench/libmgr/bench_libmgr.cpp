@@ -6,6 +6,7 @@
 //   bench_libmgr --benchmark_repetitions=5
 #include "FakePlatform.h"
 #include "FixtureApp.h"
+#include "LibMgrControls.h"
 
 #include "../QtBenchmarkMain.h"
 #include "compose/frmBSXMain.h"
@@ -68,12 +69,12 @@ void deleteLoop(benchmark::State& state, bool sync) {
   BigLibrary& l = bigLibrary();
   if (!l.window) return state.SkipWithError("fixture library failed");
   xb::code4syncSet(BSXModule::engine(), sync);
-  l.window->cmbGroup->setCurrentIndex(BigGroup);
+  controls(l.window).cmbGroup->setCurrentIndex(BigGroup);
   for (auto _ : state) {
     l.fake.answers.enqueue(Platform::Answer::Yes);
     l.window->btnDelete_Click();
     state.PauseTiming();
-    if (l.window->lstItem->count() != BigCount - 1) {
+    if (controls(l.window).lstItem->count() != BigCount - 1) {
       state.SkipWithError("the delete did not leave 998 items");
       break;
     }
@@ -100,9 +101,9 @@ BENCHMARK(BM_Delete999WithSync)->Unit(benchmark::kMillisecond);
 void BM_FillItemList999(benchmark::State& state) {
   BigLibrary& l = bigLibrary();
   if (!l.window) return state.SkipWithError("fixture library failed");
-  l.window->cmbGroup->setCurrentIndex(BigGroup);
+  controls(l.window).cmbGroup->setCurrentIndex(BigGroup);
   for (auto _ : state) l.window->subFillItemList();
-  state.counters["items"] = l.window->lstItem->count();
+  state.counters["items"] = controls(l.window).lstItem->count();
 }
 BENCHMARK(BM_FillItemList999)->Unit(benchmark::kMillisecond);
 

@@ -44,7 +44,7 @@ void installFileCommands() {
 
 void installLibraryManager() {
   mainWindowHooks().OPTIONSLIBRARYMANAGER_Click = [](frmBSXMain& form) { frmLibMgr::showLibraryManager(form); };
-  libmgr::setItemEditorOpener(&frmSelectImage::showOver);
+  libmgr::setItemEditorOpener(&frmSelectImage::showModal);
 }
 
 void installAboutCommand() {

@@ -157,6 +157,8 @@ void frmBSXMain::setStatusLine(const QString& text) { fldMsgLine->setText(text);
 
 QWidget* frmBSXMain::dialogParent() { return this; }
 
+void frmBSXMain::showWindow() { show(); }
+
 void frmBSXMain::redrawPicture() { Globals::subRedraw(); }
 
 void frmBSXMain::repaintPicture() { Globals::subRepaint(); }

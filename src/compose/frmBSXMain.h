@@ -65,6 +65,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void setCaption(const QString& pictureName) override;
   void setStatusLine(const QString& text) override;
   QWidget* dialogParent() override;
+  void showWindow() override;
   void redrawPicture() override;
   void repaintPicture() override;
   void newPicture() override;

@@ -23,9 +23,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-namespace {}  // namespace
-
-frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
+frmSelections::frmSelections(frmBSXMain& owner) : QDialog(&owner), owner_(owner) {
   setObjectName(QStringLiteral("frmSelections"));
   // A fixed dialog border without a control box: the buttons are the only way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -94,7 +92,7 @@ void frmSelections::showModal(frmBSXMain& owner) {
 }
 
 frmSelections* frmSelections::load(frmBSXMain& owner) {
-  auto* window = new frmSelections(&owner);
+  auto* window = new frmSelections(owner);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::ApplicationModal);
   window->Form_Load();
@@ -236,7 +234,7 @@ void frmSelections::subLoadPics() {
 
 void frmSelections::subSetVars() {
   guard("frmSelections.subSetVars()", [&] {
-    const int n = frmBSXMain::requireInstance().groupTables().fncGetItemCount(composition().currentGroup);
+    const int n = owner_.groupTables().fncGetItemCount(composition().currentGroup);
     // Setting the bar up is not a scroll step.
     const QSignalBlocker blocker(vsbScrollBar);
     highlightSlot_ = 0;

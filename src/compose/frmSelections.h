@@ -36,7 +36,7 @@ class frmSelections : public QDialog {
     static constexpr QRect Cancel{142, 64, 51, 23};
   };
 
-  explicit frmSelections(QWidget* parent = nullptr);
+  explicit frmSelections(frmBSXMain& owner);
   ~frmSelections() override;
 
   // Loads the window for the current group and shows it modally; returns when
@@ -75,12 +75,6 @@ class frmSelections : public QDialog {
   const std::vector<QImage>& picItems() const { return picItems_; }
   const FrameSet& frameSet() const { return frameSet_; }
 
-  // ---- controls -----------------------------------------------------------------
-  std::array<frmSelectionsSlot*, SlotCount> picSelection{};
-  QScrollBar* vsbScrollBar = nullptr;
-  QPushButton* btnSelect = nullptr;
-  QPushButton* btnCancel = nullptr;
-
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -89,6 +83,12 @@ class frmSelections : public QDialog {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // ---- controls: the window's own; tests find them by their object names ----
+  std::array<frmSelectionsSlot*, SlotCount> picSelection{};
+  QScrollBar* vsbScrollBar = nullptr;
+  QPushButton* btnSelect = nullptr;
+  QPushButton* btnCancel = nullptr;
+
   void buildControls();
   void connectEvents();
   // The end of a slot click or Select: the item into the composition, close,
@@ -96,6 +96,7 @@ class frmSelections : public QDialog {
   void takeItem(int item);
   void closeWindow();
 
+  frmBSXMain& owner_;
   std::vector<QImage> picItems_{QImage()};
   FrameSet frameSet_;
   short highlightSlot_ = 0;

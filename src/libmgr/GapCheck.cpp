@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace gapcheck {
+namespace libmgr {
 
 namespace {
 
@@ -204,4 +204,4 @@ void markGaps(QPainter& painter, const std::vector<Gap>& gaps, QPoint offset) {
   painter.restore();
 }
 
-}  // namespace gapcheck
+}  // namespace libmgr

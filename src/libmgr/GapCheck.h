@@ -20,7 +20,7 @@ class QPainter;
 
 #include <vector>
 
-namespace gapcheck {
+namespace libmgr {
 
 // Regions smaller than this (after the thickening) are the narrow bays of
 // curls and strands, drawn so on purpose, not something a child colours.
@@ -41,4 +41,4 @@ inline const QString GapText = QStringLiteral("This drawing has a gap: colour ma
 void markGaps(QImage& target, const std::vector<Gap>& gaps, QPoint offset);
 void markGaps(QPainter& painter, const std::vector<Gap>& gaps, QPoint offset);
 
-}  // namespace gapcheck
+}  // namespace libmgr

@@ -11,7 +11,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
-namespace itemimage {
+namespace libmgr {
 
 namespace {
 constexpr QRgb Black = 0xFF000000u;
@@ -90,4 +90,4 @@ QString bitmapName(const QString& fileName) {
   return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".BMP");
 }
 
-}  // namespace itemimage
+}  // namespace libmgr

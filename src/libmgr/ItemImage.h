@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QString>
 
-namespace itemimage {
+namespace libmgr {
 
 struct LoadedImage {
   QImage image;            // as shown and drawn: Format_RGB32, black and white only when converted
@@ -33,4 +33,4 @@ QByteArray twoColourBitmapBytes(const QImage& image);
 // ".bmp" (any case), else the name with its last extension replaced by ".BMP".
 QString bitmapName(const QString& fileName);
 
-}  // namespace itemimage
+}  // namespace libmgr

@@ -3,7 +3,7 @@
 #include "model/ComposeGlobals.h"
 #include "raster/Cp1252.h"
 
-namespace itemnames {
+namespace libmgr {
 
 namespace {
 
@@ -96,4 +96,4 @@ ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames&
   return names;
 }
 
-}  // namespace itemnames
+}  // namespace libmgr

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace itemnames {
+namespace libmgr {
 
 struct FilterEntry {
   QString description;
@@ -61,4 +61,4 @@ struct ItemNames {
 // uses the chosen file in IMAGES as it is, and only the picture's name moves.
 ItemNames chooseNames(const QString& wanted, bool writesImage, const TakenNames& taken, int imageWidth, int picWidth);
 
-}  // namespace itemnames
+}  // namespace libmgr

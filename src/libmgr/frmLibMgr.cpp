@@ -2,7 +2,6 @@
 
 #include "compose/PictureBox.h"
 #include "compose/WindowLook.h"
-#include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "core/Globals.h"
@@ -10,13 +9,13 @@
 #include "core/ProgramTitle.h"
 #include "libmgr/DeleteItem.h"
 #include "libmgr/ItemEditorSeam.h"
-#include "library/EngineCheck.h"
+#include "libmgr/LibraryLists.h"
 #include "library/ItemImages.h"
+#include "library/LibrarySchema.h"
 #include "library/LibraryTables.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "model/PictureView.h"
-#include "raster/ItemKey.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,20 +44,12 @@ QString shownText(const QString& text) {
   return shown;
 }
 
-QFont captionFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setPointSizeF(9.75);
-  font.setBold(true);
-  return font;
-}
-
 // A caption in white bold Arial on the window's black, with no background of its own.
 QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(place);
-  label->setFont(captionFont());
+  label->setFont(compose::arialFont(9.75, true));
   label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setAutoFillBackground(false);
@@ -99,6 +90,24 @@ class frmLibMgr::Surface : public QWidget {
   frmLibMgr* form_;
 };
 
+// The lists as the item editor reads them while it is open.
+class frmLibMgr::EditorHost : public libmgr::ItemEditorHost {
+ public:
+  explicit EditorHost(frmLibMgr& manager) : manager_(manager) {}
+  short editorMode() const override { return libmgr::editorMode(); }
+  int groupIndex() const override { return manager_.cmbGroup->currentIndex(); }
+  QString groupText() const override { return manager_.cmbGroup->currentText(); }
+  int itemIndex() const override { return manager_.lstItem->currentRow(); }
+  int itemCount() const override { return manager_.lstItem->count(); }
+  void enableItemButtons() override {
+    manager_.btnChange->setEnabled(true);
+    manager_.btnDelete->setEnabled(true);
+  }
+
+ private:
+  frmLibMgr& manager_;
+};
+
 frmLibMgr::frmLibMgr(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   if (!g_instance) g_instance = this;
   setObjectName(QStringLiteral("frmLibMgr"));
@@ -116,11 +125,12 @@ frmLibMgr::~frmLibMgr() {
 
 frmLibMgr* frmLibMgr::instance() { return g_instance; }
 
-frmLibMgr* frmLibMgr::showLibraryManager(frmBSXMain& owner) {
+frmLibMgr* frmLibMgr::showLibraryManager(PictureView& view) {
   frmLibMgr* window = instance();
   if (!window) {
-    window = new frmLibMgr(&owner);
-    window->owner_ = &owner;
+    window = new frmLibMgr(view.dialogParent());
+    window->view_ = &view;
+    window->viewWindow_ = view.dialogParent();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Form_Load();
   }
@@ -239,12 +249,12 @@ void frmLibMgr::Form_Load() {
 void frmLibMgr::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (!owner_) return;
+  if (!view_ || !viewWindow_) return;
   // Each of these reports its own failures.
-  owner_->recountItems();
-  owner_->redrawPicture();
-  owner_->repaintPicture();
-  owner_->show();
+  view_->recountItems();
+  view_->redrawPicture();
+  view_->repaintPicture();
+  view_->showWindow();
 }
 
 void frmLibMgr::closeEvent(QCloseEvent* event) {
@@ -264,17 +274,12 @@ void frmLibMgr::LIBRARYEXIT_Click() {
 
 void frmLibMgr::subFillGroup() {
   guard("frmLibMgr.subFillGroup()", [&] {
-    xb::Table* table = library::requireTable(BSXModule::groupHdr());
-    xb::Field* name = library::field(table, "GROUP_NAME");
+    const QStringList names = libmgr::groupNames(BSXModule::groupHdr());
     {
       // Filling is not choosing: the first entry added must not select itself.
       const QSignalBlocker blocker(cmbGroup);
       cmbGroup->clear();
-      library::check(table, xb::d4top(table));
-      for (int i = 0; i < schema::GroupCount; ++i) {
-        cmbGroup->addItem(shownText(library::trimmedStr(name)));
-        library::check(table, xb::d4skip(table, 1));
-      }
+      for (const QString& name : names) cmbGroup->addItem(shownText(name));
       cmbGroup->setCurrentIndex(-1);
     }
     selectGroup(0);
@@ -293,28 +298,19 @@ void frmLibMgr::subFillItemList() {
   guard("frmLibMgr.subFillItemList()", [&] {
     const int group = cmbGroup->currentIndex();
     lstItem->clear();
-    xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    xb::Field* desc = library::field(table, "IMAGE_DESC");
-    library::selectTag(table, "GROUP_KEY");
-    int rc = library::check(table, xb::d4seekDouble(table, group));
-    if (rc != xb::r4success) {
-      btnChange->setEnabled(false);
-      btnDelete->setEnabled(false);
-    } else {
-      QStringList entries;
-      while (rc == xb::r4success) {
-        entries << shownText(library::trimmedStr(desc));
-        rc = library::check(table, xb::d4seekNextDouble(table, group));
-      }
+    QStringList entries = libmgr::itemDescriptions(BSXModule::groupDtl(), group);
+    for (QString& entry : entries) entry = shownText(entry);
+    const bool any = !entries.isEmpty();
+    if (any) {
       {
         // One insertion lays the list out once, not once per entry.
         const QSignalBlocker blocker(lstItem);
         lstItem->addItems(entries);
       }
       selectItem(0);
-      btnChange->setEnabled(true);
-      btnDelete->setEnabled(true);
     }
+    btnChange->setEnabled(any);
+    btnDelete->setEnabled(any);
     subSetSample(group, lstItem->currentRow());
   });
 }
@@ -325,13 +321,10 @@ void frmLibMgr::lstItem_Click() {
 
 // No handler of its own: its callers report what fails here.
 void frmLibMgr::subSetSample(int group, int item) {
-  xb::Table* table = library::requireTable(BSXModule::groupDtl());
-  library::selectTag(table, "GD_KEY");
-  if (library::check(table, xb::d4seek(table, library::itemKey(group, item))) != xb::r4success) return;
-  const QString picName = library::trimmedStr(library::field(table, "PIC_NAME"));
-  const QString imageName = library::trimmedStr(library::field(table, "IMAGE_NAME"));
-  picSample->setPicture(compose::loadLibraryBitmap(BSXModule::folders().pics, picName));
-  fldImageName->setText(shownText(imageName));
+  const std::optional<libmgr::ItemFiles> files = libmgr::itemFiles(BSXModule::groupDtl(), group, item);
+  if (!files) return;
+  picSample->setPicture(compose::loadLibraryBitmap(BSXModule::folders().pics, files->picName));
+  fldImageName->setText(shownText(files->imageName));
 }
 
 // ---- commands -------------------------------------------------------------------
@@ -340,7 +333,8 @@ void frmLibMgr::openItemEditor(short mode) {
   libmgr::setEditorMode(mode);
   const libmgr::ItemEditorOpener& open = libmgr::itemEditorOpener();
   if (!open) return;
-  open(*this);
+  EditorHost host(*this);
+  open(host, this);
   subFillItemList();
 }
 
@@ -372,8 +366,7 @@ void frmLibMgr::subDeleteItem() {
   guard("frmLibMgr.subDeleteItem()", [&] {
     const int group = cmbGroup->currentIndex();
     const int item = lstItem->currentRow();
-    const std::optional<libmgr::Renumbering> done =
-        libmgr::deleteItem(library::requireTable(BSXModule::groupDtl()), group, item);
+    const std::optional<libmgr::Renumbering> done = libmgr::deleteItem(BSXModule::groupDtl(), group, item);
     if (!done) {
       platform().messageBox(QStringLiteral("Could not locate record to be deleted."), kProgramTitle);
       return;

@@ -13,7 +13,7 @@
 #include <array>
 
 class PictureBox;
-class frmBSXMain;
+class PictureView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -51,10 +51,10 @@ class frmLibMgr : public QMainWindow {
 
   // The open Library Manager, or nullptr.
   static frmLibMgr* instance();
-  // Creates and loads the window over owner (the main window, hidden by
-  // now) and shows it, not modal; it deletes itself when it closes and shows
-  // owner again. An open one is brought to the front instead.
-  static frmLibMgr* showLibraryManager(frmBSXMain& owner);
+  // Creates and loads the window over the view's window (hidden by now) and
+  // shows it, not modal; it deletes itself when it closes and shows the
+  // view's window again. An open one is brought to the front instead.
+  static frmLibMgr* showLibraryManager(PictureView& view);
 
   // ---- event procedures ---------------------------------------------------
   void Form_Load();
@@ -80,7 +80,19 @@ class frmLibMgr : public QMainWindow {
 
   const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }
 
-  // ---- controls -----------------------------------------------------------------
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Surface;     // the black client area that paints the frame sets
+  class EditorHost;  // the lists as the item editor reads them
+
+  void buildControls();
+  void buildMenus();
+  void connectEvents();
+  void openItemEditor(short mode);
+
+  // ---- controls: the window's own; tests find them by their object names ----
   QLabel* lblItem = nullptr;
   QListWidget* lstItem = nullptr;
   QLabel* lblGroup1 = nullptr;
@@ -97,19 +109,9 @@ class frmLibMgr : public QMainWindow {
   QMenu* LIBRARYMAIN = nullptr;
   QAction* LIBRARYEXIT = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  class Surface;  // the black client area that paints the frame sets
-
-  void buildControls();
-  void buildMenus();
-  void connectEvents();
-  void openItemEditor(short mode);
-
   Surface* surface_ = nullptr;
-  QPointer<frmBSXMain> owner_;
+  PictureView* view_ = nullptr;
+  QPointer<QWidget> viewWindow_;  // the view's window, which outlives this one unless it is deleted first
   std::array<FrameSet, FrameSetCount> frameSets_{};
   bool unloaded_ = false;
 };

@@ -10,8 +10,6 @@
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/ItemImage.h"
 #include "libmgr/ItemNames.h"
-#include "libmgr/frmLibMgr.h"
-#include "library/EngineCheck.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
 #include "raster/AndOverlay.h"
@@ -19,12 +17,10 @@
 #include "raster/ItemScaling.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -42,7 +38,7 @@ class frmSelectImage::TemplateBox : public PictureBox {
   using PictureBox::PictureBox;
   std::function<void(QPoint)> released;
   // Rings over the picture, not in it: the drag restores the picture's pixels.
-  std::vector<gapcheck::Gap> gaps;
+  std::vector<libmgr::Gap> gaps;
   QPoint gapsAt;
 
  protected:
@@ -50,7 +46,7 @@ class frmSelectImage::TemplateBox : public PictureBox {
     PictureBox::paintEvent(event);
     if (gaps.empty()) return;
     QPainter painter(this);
-    gapcheck::markGaps(painter, gaps, gapsAt + clientRect().topLeft());
+    libmgr::markGaps(painter, gaps, gapsAt + clientRect().topLeft());
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -110,27 +106,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRec
   return box;
 }
 
-// The Library Manager's lists as the editor reads them.
-class LibMgrHost : public ItemEditorHost {
- public:
-  explicit LibMgrHost(frmLibMgr& manager) : manager_(manager) {}
-  short editorMode() const override { return libmgr::editorMode(); }
-  int groupIndex() const override { return manager_.cmbGroup->currentIndex(); }
-  QString groupText() const override { return manager_.cmbGroup->currentText(); }
-  int itemIndex() const override { return manager_.lstItem->currentRow(); }
-  int itemCount() const override { return manager_.lstItem->count(); }
-  void enableItemButtons() override {
-    manager_.btnChange->setEnabled(true);
-    manager_.btnDelete->setEnabled(true);
-  }
-
- private:
-  frmLibMgr& manager_;
-};
-
 }  // namespace
 
-frmSelectImage::frmSelectImage(ItemEditorHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+frmSelectImage::frmSelectImage(libmgr::ItemEditorHost& host, QWidget* parent) : QDialog(parent), host_(host) {
   setObjectName(QStringLiteral("frmSelectImage"));
   // A fixed single border without a maximise button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -155,7 +133,7 @@ void frmSelectImage::buildControls() {
   box->setGeometry(Layout::Template);
   box->setCursor(Qt::SizeAllCursor);
   box->released = [this](QPoint at) { picTemplate_MouseUp(at); };
-  picTemplate = box;
+  picTemplate = templateBox_ = box;
 
   picOption = new PictureBox(picTemplate);
   picOption->setObjectName(QStringLiteral("picOption"));
@@ -205,17 +183,12 @@ void frmSelectImage::connectEvents() {
   connect(btnExit, &QPushButton::clicked, this, &frmSelectImage::btnExit_Click);
 }
 
-void frmSelectImage::showModal(ItemEditorHost& host, QWidget* parent) {
+void frmSelectImage::showModal(libmgr::ItemEditorHost& host, QWidget* parent) {
   QPointer<frmSelectImage> window = load(host, parent);
   if (window) window->exec();
 }
 
-void frmSelectImage::showOver(frmLibMgr& manager) {
-  LibMgrHost host(manager);
-  showModal(host, &manager);
-}
-
-QPointer<frmSelectImage> frmSelectImage::load(ItemEditorHost& host, QWidget* parent) {
+QPointer<frmSelectImage> frmSelectImage::load(libmgr::ItemEditorHost& host, QWidget* parent) {
   auto* window = new frmSelectImage(host, parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::ApplicationModal);
@@ -235,11 +208,10 @@ void frmSelectImage::Form_Load() {
     subSetSelectFrames();
     subLoadDesignTimeTemplate();
     dragging_ = false;
-    if (xb::Table* table = BSXModule::groupDtl())
-      if (xb::Field* description = xb::d4field(table, "IMAGE_DESC")) fldImageName->setMaxLength(xb::f4len(description));
-    if (host_.editorMode() == ItemEditorHost::Add)
+    if (const int width = libmgr::descriptionWidth(BSXModule::groupDtl()); width > 0) fldImageName->setMaxLength(width);
+    if (host_.editorMode() == libmgr::EditorModeAdd)
       subAddInit();
-    else if (host_.editorMode() == ItemEditorHost::Change)
+    else if (host_.editorMode() == libmgr::EditorModeChange)
       subChangeInit();
   });
 }
@@ -263,10 +235,7 @@ void frmSelectImage::subSetSelectFrames() {
 
 void frmSelectImage::subLoadDesignTimeTemplate() {
   guard("frmSelectImage.subLoadDesignTimeTemplate()", [&] {
-    xb::Table* table = library::requireTable(BSXModule::ctlFile());
-    if (xb::d4recCount(table) < 1) return;
-    library::check(table, xb::d4top(table));
-    const QString name = library::trimmedStr(library::field(table, "DT_IMAGE"));
+    const QString name = libmgr::designTemplateName(BSXModule::ctlFile());
     if (name.isEmpty()) return;
     picTemplate->setPicture(compose::loadLibraryBitmap(BSXModule::folders().images, name));
   });
@@ -275,8 +244,7 @@ void frmSelectImage::subLoadDesignTimeTemplate() {
 void frmSelectImage::Form_Unload() {
   guard("frmSelectImage.Form_Unload()", [&] {
     unloaded_ = true;
-    xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    library::check(table, xb::d4reindex(table));
+    libmgr::reindexItems(BSXModule::groupDtl());
   });
 }
 
@@ -319,25 +287,25 @@ void frmSelectImage::btnLoad_Click() {
     Platform::FileDialog dialog;
     dialog.caption = QStringLiteral("Load Bitmap File");
     dialog.directory = BSXModule::folders().images;
-    dialog.filter = itemnames::dialogFilter(itemnames::loadFilter(host_.groupText()));
+    dialog.filter = libmgr::dialogFilter(libmgr::loadFilter(host_.groupText()));
     dialog.mustExist = true;
     const std::optional<QString> chosen = platform().openFileName(this, dialog);
     if (!chosen) return;
     // Read whole before anything changes: a file that is no picture leaves the editor as it was.
-    const itemimage::LoadedImage loaded = itemimage::loadItemImage(*chosen);
+    const libmgr::LoadedImage loaded = libmgr::loadItemImage(*chosen);
 
     imageLoaded_ = true;
     btnSave->setEnabled(true);
     fldImageName->setEnabled(true);
     const QString fileName = Globals::fncGetFileName(*chosen);
-    fldImageFile->setText(loaded.converted ? itemimage::bitmapName(fileName) : fileName);
-    fldImageName->setText(itemnames::proposedName(fileName, fldItemNbr->text()));
+    fldImageFile->setText(loaded.converted ? libmgr::bitmapName(fileName) : fileName);
+    fldImageName->setText(libmgr::proposedName(fileName, fldItemNbr->text()));
     imagePosition_ = drawnPosition_ = QPoint(0, 0);
     source_ = {*chosen, loaded.bytes};
     picOption->setPicture(loaded.image);
-    templateBox()->gaps = gapcheck::findGaps(loaded.image);
+    templateBox_->gaps = libmgr::findGaps(loaded.image);
     picOption_Change();
-    fldMessage->setText(templateBox()->gaps.empty() ? DragPrompt : gapcheck::GapText);
+    fldMessage->setText(templateBox_->gaps.empty() ? DragPrompt : libmgr::GapText);
     subScaleImage();
   });
 }
@@ -351,19 +319,17 @@ void frmSelectImage::picOption_Change() {
     picSave->cls();
     itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
     raster::andOverlay(picTemplate->image(), image, drawnPosition_);
-    templateBox()->gapsAt = drawnPosition_;
+    templateBox_->gapsAt = drawnPosition_;
     picTemplate->refresh();
   });
 }
-
-frmSelectImage::TemplateBox* frmSelectImage::templateBox() const { return static_cast<TemplateBox*>(picTemplate); }
 
 void frmSelectImage::moveImageTo(QPoint position) {
   const QImage& image = picOption->picture();
   const auto changed = itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
   drawnPosition_ = position;
-  if (!templateBox()->gaps.empty()) {
-    templateBox()->gapsAt = position;
+  if (!templateBox_->gaps.empty()) {
+    templateBox_->gapsAt = position;
     picTemplate->update();
   }
   const QPoint offset = picTemplate->clientRect().topLeft();

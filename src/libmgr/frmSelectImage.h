@@ -1,11 +1,11 @@
 // The item editor ("Library Manager - Add/Change Images"): a parent loads a
 // black-on-white drawing, drags it to its place on the design-time template,
 // names it and saves it as a library item. Modal over the Library Manager,
-// whose lists it reads through ItemEditorHost. A thin shell: the event
+// whose lists it reads through libmgr::ItemEditorHost. A thin shell: the event
 // procedures below are what the controls call, and tests call them too.
 #pragma once
 
-#include "libmgr/ItemEditorHost.h"
+#include "libmgr/ItemEditorSeam.h"
 #include "libmgr/ItemStore.h"
 #include "raster/FrameSet.h"
 
@@ -15,7 +15,6 @@
 #include <array>
 
 class PictureBox;
-class frmLibMgr;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -57,16 +56,15 @@ class frmSelectImage : public QDialog {
   static const QString DragPrompt;
   static const QString SavePrompt;
 
-  frmSelectImage(ItemEditorHost& host, QWidget* parent = nullptr);
+  frmSelectImage(libmgr::ItemEditorHost& host, QWidget* parent = nullptr);
   ~frmSelectImage() override;
 
-  // Loads the editor over parent and shows it modally; returns when it has closed.
-  static void showModal(ItemEditorHost& host, QWidget* parent);
-  // The same over the Library Manager, on its lists and its editor mode.
-  static void showOver(frmLibMgr& manager);
+  // Loads the editor over parent and shows it modally; returns when it has
+  // closed. The Library Manager's opener.
+  static void showModal(libmgr::ItemEditorHost& host, QWidget* parent);
   // Creates and loads the editor, not yet shown; it deletes itself when it
   // closes. Null when it closed while loading (an item to change is missing).
-  static QPointer<frmSelectImage> load(ItemEditorHost& host, QWidget* parent);
+  static QPointer<frmSelectImage> load(libmgr::ItemEditorHost& host, QWidget* parent);
 
   // ---- event procedures ------------------------------------------------------
   void Form_Load();
@@ -99,10 +97,21 @@ class frmSelectImage : public QDialog {
   bool unloaded() const { return unloaded_; }
   const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }
 
-  // ---- controls -----------------------------------------------------------------------
+ public slots:
+  void done(int result) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  class TemplateBox;
+
+  // ---- controls: the window's own; tests find them by their object names ----
   PictureBox* picTemplate = nullptr;
-  PictureBox* picOption = nullptr;  // hidden: the item image at full size
-  PictureBox* picSave = nullptr;    // hidden: the clean template under the drawn image
+  TemplateBox* templateBox_ = nullptr;  // picTemplate, with its gap rings and releases
+  PictureBox* picOption = nullptr;      // hidden: the item image at full size
+  PictureBox* picSave = nullptr;        // hidden: the clean template under the drawn image
   PictureBox* picScaled = nullptr;
   QLabel* lblImageName = nullptr;
   QLineEdit* fldImageName = nullptr;
@@ -120,29 +129,18 @@ class frmSelectImage : public QDialog {
   QPushButton* btnExit = nullptr;
   QLabel* fldMessage = nullptr;
 
- public slots:
-  void done(int result) override;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  class TemplateBox;
-
   void buildControls();
   void connectEvents();
-  TemplateBox* templateBox() const;
   // Draws the image at position, changing only what it leaves and enters.
   void moveImageTo(QPoint position);
   // The loaded image as the library will store it.
-  itemstore::ItemRecord record(int group, int item, const itemnames::ItemNames& names) const;
+  libmgr::ItemDraft draft() const;
   void clearForNextItem(int nextItem);
   void closeWindow();
 
-  ItemEditorHost& host_;
+  libmgr::ItemEditorHost& host_;
   std::array<FrameSet, FrameSetCount> frameSets_{};
-  itemstore::ImageSource source_;
+  libmgr::ImageSource source_;
   QPoint imagePosition_;
   QPoint drawnPosition_;
   QPoint dragOrigin_;

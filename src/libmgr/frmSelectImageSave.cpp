@@ -6,7 +6,6 @@
 #include "core/Folders.h"
 #include "core/Platform.h"
 #include "core/ProgramTitle.h"
-#include "library/EngineCheck.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
 #include "model/ComposeGlobals.h"
@@ -43,26 +42,23 @@ void frmSelectImage::subAddInit() {
 
 void frmSelectImage::subChangeInit() {
   guard("frmSelectImage.subChangeInit()", [&] {
-    const int group = host_.groupIndex();
     const int item = host_.itemIndex();
-    xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    if (!itemstore::seekItem(table, group, item)) {
+    const std::optional<libmgr::ItemRecord> stored = libmgr::readItem(BSXModule::groupDtl(), host_.groupIndex(), item);
+    if (!stored) {
       showMessage(QStringLiteral("Unable to locate selected image"), QStringLiteral("Attention"));
       closeWindow();
       return;
     }
     imageLoaded_ = true;
     btnSave->setEnabled(true);
-    fldImageName->setText(library::trimmedStr(library::field(table, "IMAGE_DESC")));
+    fldImageName->setText(stored->description);
     fldItemNbr->setText(QString::number(item));
     fldGroupName->setText(host_.groupText());
-    const QString imageName = library::trimmedStr(library::field(table, "IMAGE_NAME"));
-    fldImageFile->setText(imageName);
-    imagePosition_ = drawnPosition_ =
-        QPoint(xb::f4int(library::field(table, "X")), xb::f4int(library::field(table, "Y")));
+    fldImageFile->setText(stored->imageName);
+    imagePosition_ = drawnPosition_ = QPoint(stored->x, stored->y);
     const QString folder = BSXModule::folders().images;
-    const QImage image = compose::loadLibraryBitmap(folder, imageName);
-    source_ = {compose::libraryPath(folder, imageName), {}};
+    const QImage image = compose::loadLibraryBitmap(folder, stored->imageName);
+    source_ = {compose::libraryPath(folder, stored->imageName), {}};
     picOption->setPicture(image);
     picOption_Change();
     subScaleImage();
@@ -72,34 +68,35 @@ void frmSelectImage::subChangeInit() {
 
 void frmSelectImage::btnSave_Click() {
   guard("frmSelectImage.btnSave_Click()", [&] {
-    if (host_.editorMode() != ItemEditorHost::Add)
+    if (host_.editorMode() != libmgr::EditorModeAdd)
       subChangeImage();
     else
       subAddImage();
   });
 }
 
-itemstore::ItemRecord frmSelectImage::record(int group, int item, const itemnames::ItemNames& names) const {
-  const QSize size = picOption->picture().size();
-  return {group,         item,        imagePosition_.x(), imagePosition_.y(),  size.width(),
-          size.height(), names.image, names.pic,          fldImageName->text()};
+libmgr::ItemDraft frmSelectImage::draft() const {
+  return {host_.groupIndex(),
+          imagePosition_,
+          picOption->picture().size(),
+          fldImageName->text(),
+          fldImageFile->text().trimmed(),
+          source_,
+          picScaled->image()};
 }
 
 void frmSelectImage::subAddImage() {
   guard("frmSelectImage.subAddImage()", [&] {
     const int group = host_.groupIndex();
-    const int item = itemNumber(fldItemNbr);
-    const BSXModule::Folders& folders = BSXModule::folders();
-    xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    const itemnames::ItemNames names = itemstore::namesFor(source_, fldImageFile->text().trimmed(), table,
-                                                           BSXModule::ctlFile(), folders.images, folders.pics, {});
-    // Files first, the record last: a failure leaves no record without its files.
-    itemstore::writeItemFiles(picScaled->image(), source_, names, folders.images, folders.pics);
-    itemstore::appendItem(table, record(group, item, names));
+    // The number and the names come from the library as it is now: another
+    // editor may have added to the group since this one opened.
+    const libmgr::AddedItem added =
+        libmgr::addItem(BSXModule::groupDtl(), BSXModule::ctlFile(), BSXModule::folders(), draft());
     showMessage(fldImageName->text() + QStringLiteral(" added to library."), kProgramTitle);
-    if (item == 0) Globals::subSetButtonPic(group);
-    clearForNextItem(item + 1);
+    if (added.item == 0) Globals::subSetButtonPic(group);
+    clearForNextItem(added.item + 1);
     host_.enableItemButtons();
+    if (added.indexError) raiseError(added.indexError->first, added.indexError->second);
   });
 }
 
@@ -123,24 +120,15 @@ void frmSelectImage::clearForNextItem(int nextItem) {
 
 void frmSelectImage::subChangeImage() {
   guard("frmSelectImage.subChangeImage()", [&] {
-    const int group = host_.groupIndex();
     const int item = itemNumber(fldItemNbr);
-    const BSXModule::Folders& folders = BSXModule::folders();
-    xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    // The names first: finding them walks the table, and the record must stay current after its seek.
-    const itemnames::ItemNames names =
-        itemstore::namesFor(source_, fldImageFile->text().trimmed(), table, BSXModule::ctlFile(), folders.images,
-                            folders.pics, std::pair(group, item));
-    if (!itemstore::seekItem(table, group, item)) {
+    if (!libmgr::changeItem(BSXModule::groupDtl(), BSXModule::ctlFile(), BSXModule::folders(), item, draft())) {
       showMessage(QStringLiteral("Unable to locate image record in library. Changes were unsuccessful."),
                   QStringLiteral("Attention!"));
       closeWindow();
       return;
     }
-    itemstore::writeItemFiles(picScaled->image(), source_, names, folders.images, folders.pics);
-    itemstore::changeCurrentItem(table, record(group, item, names));
     showMessage(fldImageName->text() + QStringLiteral(" updated in library."), kProgramTitle);
-    if (item == 0) Globals::subSetButtonPic(group);
+    if (item == 0) Globals::subSetButtonPic(host_.groupIndex());
     closeWindow();
   });
 }

@@ -35,6 +35,8 @@ class PictureView {
   virtual void setStatusLine(const QString& text) = 0;
   // The parent of the dialogs a command opens.
   virtual QWidget* dialogParent() = 0;
+  // Shows the view's window again after a window that stood in for it has closed.
+  virtual void showWindow() = 0;
 
   // ---- the window's procedures ------------------------------------------------
   // The redraw ("Globals.subRedraw()") and the paint replay ("Globals.subRepaint()").

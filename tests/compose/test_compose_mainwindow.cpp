@@ -1,6 +1,7 @@
 // The main window on a fixture library, driven through its real controls.
 #include "FakePlatform.h"
 #include "FixtureApp.h"
+#include "LibraryEdits.h"
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
@@ -76,15 +77,6 @@ struct Session {
   FixtureApp app;
   QPointer<frmBSXMain> form;
 };
-
-// Rewrites one character field of a GROUPDTL item or of the CTLFILE record.
-void setItemField(int group, int item, const char* field, const QString& value) {
-  xb::Table* table = BSXModule::groupDtl();
-  library::selectTag(table, "GD_KEY");
-  QCOMPARE(xb::d4seek(table, library::itemKey(group, item)), xb::r4success);
-  library::assign(library::field(table, field), value);
-  QCOMPARE(xb::d4flush(table), 0);
-}
 
 }  // namespace
 

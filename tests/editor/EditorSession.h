@@ -5,10 +5,10 @@
 
 #include "DbfReader.h"
 #include "FakePlatform.h"
+#include "FixedEditorHost.h"
 #include "FixtureApp.h"
 
 #include "compose/frmBSXMain.h"
-#include "libmgr/ItemEditorHost.h"
 #include "libmgr/frmSelectImage.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ struct Session {
   // The host as the Library Manager sets it for Add on group (its list
   // selects entry 0 when the group has items) or for Change of item.
   void forAdd(int group) {
-    host.mode = ItemEditorHost::Add;
+    host.mode = libmgr::EditorModeAdd;
     host.group = group;
     host.groupName = options.groupNames.value(group);
     host.entries = options.itemCounts[static_cast<size_t>(group)];
@@ -41,7 +41,7 @@ struct Session {
   }
   void forChange(int group, int item) {
     forAdd(group);
-    host.mode = ItemEditorHost::Change;
+    host.mode = libmgr::EditorModeChange;
     host.selectedItem = item;
   }
   // Loads and shows the editor (not modally: the test drives it).

@@ -134,10 +134,10 @@ void EditorHelpersTest::loadFilter_data() {
 void EditorHelpersTest::loadFilter() {
   QFETCH(QString, group);
   QFETCH(QString, filter);
-  const QList<itemnames::FilterEntry> entries = itemnames::loadFilter(group);
+  const QList<libmgr::FilterEntry> entries = libmgr::loadFilter(group);
   QCOMPARE(entries.size(), 3);
   QCOMPARE(entries[1].pattern, group.trimmed().toLower() + QStringLiteral("*.bmp"));
-  QCOMPARE(itemnames::dialogFilter(entries), filter);
+  QCOMPARE(libmgr::dialogFilter(entries), filter);
 }
 
 void EditorHelpersTest::proposedName_data() {
@@ -162,7 +162,7 @@ void EditorHelpersTest::proposedName() {
   QFETCH(QString, file);
   QFETCH(QString, item);
   QFETCH(QString, name);
-  QCOMPARE(itemnames::proposedName(file, item), name);
+  QCOMPARE(libmgr::proposedName(file, item), name);
 }
 
 void EditorHelpersTest::picName_data() {
@@ -181,7 +181,7 @@ void EditorHelpersTest::picName_data() {
 void EditorHelpersTest::picName() {
   QFETCH(QString, image);
   QFETCH(QString, pic);
-  QCOMPARE(itemnames::picNameFor(image), pic);
+  QCOMPARE(libmgr::picNameFor(image), pic);
 }
 
 void EditorHelpersTest::fittedAndNumberedNames_data() {
@@ -203,7 +203,7 @@ void EditorHelpersTest::fittedAndNumberedNames() {
   QFETCH(QString, name);
   QFETCH(int, number);
   QFETCH(QString, result);
-  QCOMPARE(number == 0 ? itemnames::fitName(name, 12) : itemnames::numberedName(name, number, 12), result);
+  QCOMPARE(number == 0 ? libmgr::fitName(name, 12) : libmgr::numberedName(name, number, 12), result);
 }
 
 void EditorHelpersTest::freeNames_data() {
@@ -245,13 +245,13 @@ void EditorHelpersTest::freeNames() {
   QFETCH(QStringList, onDisk);
   QFETCH(QString, image);
   QFETCH(QString, pic);
-  itemnames::TakenNames taken;
+  libmgr::TakenNames taken;
   for (const QString& name : images) taken.images.insert(name.toUpper());
   for (const QString& name : pics) taken.pics.insert(name.toUpper());
   auto exists = [&](const QString& name) { return onDisk.contains(name, Qt::CaseInsensitive); };
   taken.imageFileExists = exists;
   taken.picFileExists = exists;
-  const itemnames::ItemNames names = itemnames::chooseNames(wanted, writesImage, taken, 12, 12);
+  const libmgr::ItemNames names = libmgr::chooseNames(wanted, writesImage, taken, 12, 12);
   QCOMPARE(names.image, image);
   QCOMPARE(names.pic, pic);
 }
@@ -264,7 +264,7 @@ void EditorHelpersTest::twoColourBitmapKept() {
   for (int x = 0; x < 21; ++x) mono.setPixel(x, x % 13, 0);
   const QString path = dir.filePath(QStringLiteral("EYES07.BMP"));
   QVERIFY(writeImage(mono, path, "BMP"));
-  const itemimage::LoadedImage loaded = itemimage::loadItemImage(path);
+  const libmgr::LoadedImage loaded = libmgr::loadItemImage(path);
   QVERIFY(!loaded.converted);
   QVERIFY(loaded.bytes.isEmpty());
   QCOMPARE(loaded.image, mono.convertToFormat(QImage::Format_RGB32));
@@ -293,9 +293,9 @@ void EditorHelpersTest::otherPicturesConverted() {
   const QString path = dir.filePath(file);
   QVERIFY(writeImage(alpha ? picture : picture.convertToFormat(QImage::Format_RGB32), path, format));
 
-  const itemimage::LoadedImage loaded = itemimage::loadItemImage(path);
+  const libmgr::LoadedImage loaded = libmgr::loadItemImage(path);
   QVERIFY(loaded.converted);
-  QCOMPARE(itemimage::bitmapName(file), stored);
+  QCOMPARE(libmgr::bitmapName(file), stored);
   for (int x = 0; x < 256; ++x) {
     QCOMPARE(loaded.image.pixel(x, 0), x < 128 ? 0xFF000000u : 0xFFFFFFFFu);
     QCOMPARE(loaded.image.pixel(x, 7), alpha || x >= 128 ? 0xFFFFFFFFu : 0xFF000000u);
@@ -316,7 +316,7 @@ void EditorHelpersTest::noPictureRefused() {
   file.write("these are not pixels\n");
   file.close();
   try {
-    itemimage::loadItemImage(path);
+    libmgr::loadItemImage(path);
     QFAIL("a text file was taken as a picture");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), 481);
@@ -333,7 +333,7 @@ void EditorHelpersTest::noPictureRefused() {
   QVERIFY(cut.resize(cut.size() - 40));
   cut.close();
   try {
-    itemimage::loadItemImage(whole);
+    libmgr::loadItemImage(whole);
     QFAIL("a bitmap cut short was taken as a whole picture");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), 481);

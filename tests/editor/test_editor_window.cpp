@@ -2,6 +2,7 @@
 // Load, the drag with its exact rules, the sample, and both saves read back
 // from disk with an independent reader, by the item loader and as drawn.
 #include "EditorSession.h"
+#include "LibMgrControls.h"
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
@@ -80,13 +81,13 @@ QImage designTemplate() { return rgb(FixtureLibrary::templateImage(true)); }
 
 void load(Session& s, const QString& path) {
   s.fake.fileAnswers.enqueue(path);
-  QTest::mouseClick(s.editor->btnLoad, Qt::LeftButton);
+  QTest::mouseClick(controls(s.editor).btnLoad, Qt::LeftButton);
 }
 
 void drag(frmSelectImage* w, QPoint from, const QList<QPoint>& through, QPoint to) {
-  QTest::mousePress(w->picTemplate, Qt::LeftButton, {}, from);
-  for (const QPoint& p : through) QTest::mouseMove(w->picTemplate, p);
-  QTest::mouseRelease(w->picTemplate, Qt::LeftButton, {}, to);
+  QTest::mousePress(controls(w).picTemplate, Qt::LeftButton, {}, from);
+  for (const QPoint& p : through) QTest::mouseMove(controls(w).picTemplate, p);
+  QTest::mouseRelease(controls(w).picTemplate, Qt::LeftButton, {}, to);
 }
 
 // The one live record of (group, item), read from disk.
@@ -123,6 +124,8 @@ class EditorWindowTest : public QObject {
   void emptyNameAccepted();
   void failedWriteLeavesNoRecord_data();
   void failedWriteLeavesNoRecord();
+  void filesWithoutRecordKept_data();
+  void filesWithoutRecordKept();
   void changeOpensStoredItem();
   void changeSavesAndCloses_data();
   void changeSavesAndCloses();
@@ -143,28 +146,28 @@ void EditorWindowTest::layout() {
   QVERIFY(w->isModal());
   QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
   QCOMPARE(w->size(), frmSelectImage::Layout::Client);
-  QCOMPARE(w->picTemplate->geometry(), QRect(28, 18, 405, 388));
-  QCOMPARE(w->fldImageName->geometry(), QRect(484, 37, 112, 20));
-  QCOMPARE(w->fldItemNbr->geometry(), QRect(485, 93, 112, 20));
-  QCOMPARE(w->fldGroupName->geometry(), QRect(486, 149, 112, 20));
-  QCOMPARE(w->fldImageFile->geometry(), QRect(486, 205, 111, 20));
-  QCOMPARE(w->picScaled->geometry(), QRect(506, 269, 71, 71));
-  QCOMPARE(w->picScaled->clientRect().size(), QSize(scaling::SampleSize, scaling::SampleSize));
-  QCOMPARE(w->btnLoad->geometry(), QRect(463, 418, 49, 33));
-  QCOMPARE(w->btnSave->geometry(), QRect(519, 418, 49, 33));
-  QCOMPARE(w->btnExit->geometry(), QRect(575, 418, 49, 33));
-  QCOMPARE(w->fldMessage->geometry(), QRect(30, 426, 401, 17));
-  QCOMPARE(w->btnLoad->text(), QStringLiteral("&Load"));
-  QCOMPARE(w->btnSave->text(), QStringLiteral("&Save"));
-  QCOMPARE(w->btnExit->text(), QStringLiteral("E&xit"));
-  QCOMPARE(w->picTemplate->cursor().shape(), Qt::SizeAllCursor);
-  QVERIFY(!w->picScaled->isEnabled());
-  QVERIFY(!w->btnSave->isEnabled());
-  QVERIFY(!w->chkSqueeze->isChecked() && !w->chkEnhance->isChecked());
+  QCOMPARE(controls(w).picTemplate->geometry(), QRect(28, 18, 405, 388));
+  QCOMPARE(controls(w).fldImageName->geometry(), QRect(484, 37, 112, 20));
+  QCOMPARE(controls(w).fldItemNbr->geometry(), QRect(485, 93, 112, 20));
+  QCOMPARE(controls(w).fldGroupName->geometry(), QRect(486, 149, 112, 20));
+  QCOMPARE(controls(w).fldImageFile->geometry(), QRect(486, 205, 111, 20));
+  QCOMPARE(controls(w).picScaled->geometry(), QRect(506, 269, 71, 71));
+  QCOMPARE(controls(w).picScaled->clientRect().size(), QSize(scaling::SampleSize, scaling::SampleSize));
+  QCOMPARE(controls(w).btnLoad->geometry(), QRect(463, 418, 49, 33));
+  QCOMPARE(controls(w).btnSave->geometry(), QRect(519, 418, 49, 33));
+  QCOMPARE(controls(w).btnExit->geometry(), QRect(575, 418, 49, 33));
+  QCOMPARE(controls(w).fldMessage->geometry(), QRect(30, 426, 401, 17));
+  QCOMPARE(controls(w).btnLoad->text(), QStringLiteral("&Load"));
+  QCOMPARE(controls(w).btnSave->text(), QStringLiteral("&Save"));
+  QCOMPARE(controls(w).btnExit->text(), QStringLiteral("E&xit"));
+  QCOMPARE(controls(w).picTemplate->cursor().shape(), Qt::SizeAllCursor);
+  QVERIFY(!controls(w).picScaled->isEnabled());
+  QVERIFY(!controls(w).btnSave->isEnabled());
+  QVERIFY(!controls(w).chkSqueeze->isChecked() && !controls(w).chkEnhance->isChecked());
   // Add mode's start.
-  QCOMPARE(w->fldGroupName->text(), QStringLiteral("Eyes"));
-  QCOMPARE(w->fldItemNbr->text(), QStringLiteral("2"));
-  QCOMPARE(w->fldMessage->text(), frmSelectImage::LoadPrompt);
+  QCOMPARE(controls(w).fldGroupName->text(), QStringLiteral("Eyes"));
+  QCOMPARE(controls(w).fldItemNbr->text(), QStringLiteral("2"));
+  QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::LoadPrompt);
   QVERIFY(!w->imageLoaded());
 
   // Seven sets, step 2, border growth 3, in panel order.
@@ -180,7 +183,7 @@ void EditorWindowTest::layout() {
   QCOMPARE(QColor(shown.pixel(21, 100)), QColor(Qt::black));
   QCOMPARE(QColor(shown.pixel(600, 5)), QColor(Qt::black));
   // The design-time template at its place.
-  QCOMPARE(w->picTemplate->image(), designTemplate());
+  QCOMPARE(controls(w).picTemplate->image(), designTemplate());
 }
 
 void EditorWindowTest::templateSources_data() {
@@ -213,14 +216,14 @@ void EditorWindowTest::templateSources() {
   QImage white(405, 388, QImage::Format_RGB32);
   white.fill(Qt::white);
   const QImage clean = blank ? white : designTemplate();
-  QCOMPARE(w->picTemplate->image(), clean);
+  QCOMPARE(controls(w).picTemplate->image(), clean);
 
   // Loading and placing work against either.
   const QImage image = rgb(drawing(QSize(60, 40), 3));
   load(s, writeBitmap(s.outside("EYES09.BMP"), image));
   drag(w, QPoint(30, 20), {QPoint(60, 60)}, QPoint(130, 120));
   QCOMPARE(w->imagePosition(), QPoint(100, 100));
-  QCOMPARE(w->picTemplate->image(), anded(clean, image, QPoint(100, 100)));
+  QCOMPARE(controls(w).picTemplate->image(), anded(clean, image, QPoint(100, 100)));
 }
 
 void EditorWindowTest::loadShowsImageAtOrigin() {
@@ -239,27 +242,27 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
   QVERIFY(dialog.mustExist);
 
   QVERIFY(w->imageLoaded());
-  QVERIFY(w->btnSave->isEnabled());
-  QVERIFY(w->fldImageName->isEnabled());
-  QCOMPARE(w->fldImageFile->text(), QStringLiteral("EYES03.BMP"));
-  QCOMPARE(w->fldImageName->text(), QStringLiteral("Eyes 2"));
-  QCOMPARE(w->fldMessage->text(), frmSelectImage::DragPrompt);
+  QVERIFY(controls(w).btnSave->isEnabled());
+  QVERIFY(controls(w).fldImageName->isEnabled());
+  QCOMPARE(controls(w).fldImageFile->text(), QStringLiteral("EYES03.BMP"));
+  QCOMPARE(controls(w).fldImageName->text(), QStringLiteral("Eyes 2"));
+  QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::DragPrompt);
   QCOMPARE(w->imagePosition(), QPoint(0, 0));
-  QCOMPARE(w->picOption->picture().size(), QSize(120, 80));
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
-  QCOMPARE(w->picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picOption->picture().size(), QSize(120, 80));
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
+  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
   // The screen shows the layers.
   const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QCOMPARE(shown.copy(QRect(28, 18, 405, 388)), w->picTemplate->image());
-  QCOMPARE(shown.copy(QRect(508, 271, 67, 67)), w->picScaled->image());
+  QCOMPARE(shown.copy(QRect(28, 18, 405, 388)), controls(w).picTemplate->image());
+  QCOMPARE(shown.copy(QRect(508, 271, 67, 67)), controls(w).picScaled->image());
 
   // The check boxes rebuild the sample from scratch.
-  w->chkSqueeze->click();
-  QCOMPARE(w->picScaled->image(), scaling::scaleItem(image, true, false).sample);
-  w->chkEnhance->click();
-  QCOMPARE(w->picScaled->image(), scaling::scaleItem(image, true, true).sample);
-  w->chkEnhance->click();
-  QCOMPARE(w->picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  controls(w).chkSqueeze->click();
+  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  controls(w).chkEnhance->click();
+  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, true).sample);
+  controls(w).chkEnhance->click();
+  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
 }
 
 void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
@@ -267,16 +270,16 @@ void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
   QVERIFY(s.app.ok());
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
-  const QImage before = w->picTemplate->image();
+  const QImage before = controls(w).picTemplate->image();
 
   // Nothing loaded: nothing to drag, and the check boxes do nothing.
   drag(w, QPoint(5, 5), {QPoint(50, 50)}, QPoint(60, 60));
   QVERIFY(!w->dragging());
-  w->chkSqueeze->click();
-  QCOMPARE(w->picTemplate->image(), before);
+  controls(w).chkSqueeze->click();
+  QCOMPARE(controls(w).picTemplate->image(), before);
 
   s.fake.fileAnswers.enqueue(std::nullopt);  // cancelled
-  QTest::mouseClick(w->btnLoad, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnLoad, Qt::LeftButton);
   QVERIFY(!w->imageLoaded());
   QCOMPARE(s.fake.messages.size(), 0);
 
@@ -288,9 +291,9 @@ void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
   QCOMPARE(lastMessage(s), reportErrorMessage(481, QStringLiteral("Invalid picture"),
                                               QStringLiteral("frmSelectImage.btnLoad_Click()")));
   QVERIFY(!w->imageLoaded());
-  QVERIFY(!w->btnSave->isEnabled());
-  QVERIFY(w->fldImageFile->text().isEmpty());
-  QCOMPARE(w->picTemplate->image(), before);
+  QVERIFY(!controls(w).btnSave->isEnabled());
+  QVERIFY(controls(w).fldImageFile->text().isEmpty());
+  QCOMPARE(controls(w).picTemplate->image(), before);
 }
 
 void EditorWindowTest::pressOnEdgesStartsNoDrag_data() {
@@ -313,12 +316,12 @@ void EditorWindowTest::pressOnEdgesStartsNoDrag() {
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
-  QTest::mousePress(w->picTemplate, Qt::LeftButton, {}, press);
+  QTest::mousePress(controls(w).picTemplate, Qt::LeftButton, {}, press);
   QCOMPARE(w->dragging(), drags);
-  QTest::mouseMove(w->picTemplate, press + QPoint(50, 60));
-  QTest::mouseRelease(w->picTemplate, Qt::LeftButton, {}, press + QPoint(50, 60));
+  QTest::mouseMove(controls(w).picTemplate, press + QPoint(50, 60));
+  QTest::mouseRelease(controls(w).picTemplate, Qt::LeftButton, {}, press + QPoint(50, 60));
   QCOMPARE(w->imagePosition(), drags ? QPoint(50, 60) : QPoint(0, 0));
-  QCOMPARE(w->fldMessage->text(), drags ? frmSelectImage::SavePrompt : frmSelectImage::DragPrompt);
+  QCOMPARE(controls(w).fldMessage->text(), drags ? frmSelectImage::SavePrompt : frmSelectImage::DragPrompt);
 }
 
 void EditorWindowTest::releaseWherePressedKeepsPosition() {
@@ -332,8 +335,8 @@ void EditorWindowTest::releaseWherePressedKeepsPosition() {
   // Moves far away and back before the release: the release point alone counts.
   drag(w, QPoint(110, 90), {QPoint(300, 10), QPoint(-40, 370), QPoint(111, 90)}, QPoint(110, 90));
   QCOMPARE(w->imagePosition(), QPoint(100, 80));
-  QCOMPARE(w->fldMessage->text(), frmSelectImage::SavePrompt);
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(100, 80)));
+  QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::SavePrompt);
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(100, 80)));
 }
 
 void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
@@ -352,17 +355,17 @@ void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
       return false;
     }
   } recorder;
-  w->picTemplate->installEventFilter(&recorder);
-  QTest::mousePress(w->picTemplate, Qt::LeftButton, {}, QPoint(10, 10));
+  controls(w).picTemplate->installEventFilter(&recorder);
+  QTest::mousePress(controls(w).picTemplate, Qt::LeftButton, {}, QPoint(10, 10));
   QCoreApplication::processEvents();
   recorder.painted = QRegion();
-  QTest::mouseMove(w->picTemplate, QPoint(210, 160));
-  w->picTemplate->repaint(QRegion());  // nothing of its own; lets the pending update land
+  QTest::mouseMove(controls(w).picTemplate, QPoint(210, 160));
+  controls(w).picTemplate->repaint(QRegion());  // nothing of its own; lets the pending update land
   QCoreApplication::processEvents();
   const QRegion allowed = QRegion(QRect(0, 0, 50, 40)) + QRegion(QRect(200, 150, 50, 40));
   QVERIFY(!recorder.painted.isEmpty());
   QVERIFY2((recorder.painted - allowed).isEmpty(), "the drag step repainted more than the two rectangles");
-  QTest::mouseRelease(w->picTemplate, Qt::LeftButton, {}, QPoint(210, 160));
+  QTest::mouseRelease(controls(w).picTemplate, Qt::LeftButton, {}, QPoint(210, 160));
 }
 
 void EditorWindowTest::secondLoadStartsAtOrigin() {
@@ -376,9 +379,9 @@ void EditorWindowTest::secondLoadStartsAtOrigin() {
   load(s, writeBitmap(s.outside("NOSE01.BMP"), second));
   QCOMPARE(w->imagePosition(), QPoint(0, 0));
   QCOMPARE(w->drawnPosition(), QPoint(0, 0));
-  QCOMPARE(w->fldImageFile->text(), QStringLiteral("NOSE01.BMP"));
-  QCOMPARE(w->fldImageName->text(), QStringLiteral("Nose 2"));
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), second, QPoint(0, 0)));
+  QCOMPARE(controls(w).fldImageFile->text(), QStringLiteral("NOSE01.BMP"));
+  QCOMPARE(controls(w).fldImageName->text(), QStringLiteral("Nose 2"));
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), second, QPoint(0, 0)));
 }
 
 void EditorWindowTest::addSavesItemAsShown() {
@@ -390,10 +393,10 @@ void EditorWindowTest::addSavesItemAsShown() {
   const QString chosen = writeBitmap(s.outside("EYES07.BMP"), image);
   load(s, chosen);
   drag(w, QPoint(60, 40), {QPoint(100, 100), QPoint(170, 180)}, QPoint(200, 210));  // to (140, 170)
-  w->fldImageName->setText(QStringLiteral("Round eyes"));
-  const QImage editorShows = w->picTemplate->image();
-  const QImage sample = w->picScaled->image();
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  controls(w).fldImageName->setText(QStringLiteral("Round eyes"));
+  const QImage editorShows = controls(w).picTemplate->image();
+  const QImage sample = controls(w).picScaled->image();
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
 
   QCOMPARE(lastMessage(s), QStringLiteral("Round eyes added to library."));
   QCOMPARE(s.fake.messages.last().caption, QStringLiteral("Bumblesnoot"));
@@ -427,13 +430,13 @@ void EditorWindowTest::addSavesItemAsShown() {
   QCOMPARE(controls(s.form).picOptionButton[Eyes]->image().copy(0, 0, 67, 67), sample);
 
   // Ready for the next item of the group.
-  QCOMPARE(w->fldItemNbr->text(), QStringLiteral("3"));
-  QVERIFY(w->fldImageName->text().isEmpty() && !w->fldImageName->isEnabled());
-  QVERIFY(w->fldImageFile->text().isEmpty());
-  QVERIFY(!w->btnSave->isEnabled());
-  QCOMPARE(w->fldMessage->text(), frmSelectImage::LoadPrompt);
-  QCOMPARE(w->picTemplate->image(), designTemplate());
-  QCOMPARE(w->picScaled->image(), scaling::blankSample());
+  QCOMPARE(controls(w).fldItemNbr->text(), QStringLiteral("3"));
+  QVERIFY(controls(w).fldImageName->text().isEmpty() && !controls(w).fldImageName->isEnabled());
+  QVERIFY(controls(w).fldImageFile->text().isEmpty());
+  QVERIFY(!controls(w).btnSave->isEnabled());
+  QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::LoadPrompt);
+  QCOMPARE(controls(w).picTemplate->image(), designTemplate());
+  QCOMPARE(controls(w).picScaled->image(), scaling::blankSample());
   QCOMPARE(s.host.buttonsEnabled, 1);
   QVERIFY(!w->unloaded());
 }
@@ -454,14 +457,14 @@ void EditorWindowTest::addNumbersAndButton() {
   QVERIFY(s.app.ok());
   s.forAdd(group);
   frmSelectImage* w = s.open();
-  QCOMPARE(w->fldItemNbr->text(), QString::number(item));
+  QCOMPARE(controls(w).fldItemNbr->text(), QString::number(item));
   const QImage buttonBefore = controls(s.form).picOptionButton[group]->image();
   load(s, writeBitmap(s.outside("PART.BMP"), drawing(QSize(64, 48), 6)));
-  QCOMPARE(w->fldImageName->text(), QStringLiteral("Part %1").arg(item));
-  const QImage sample = w->picScaled->image();
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QCOMPARE(controls(w).fldImageName->text(), QStringLiteral("Part %1").arg(item));
+  const QImage sample = controls(w).picScaled->image();
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   QVERIFY(recordOf(s.groupDtl(), group, item));
-  QCOMPARE(w->fldItemNbr->text(), QString::number(item + 1));
+  QCOMPARE(controls(w).fldItemNbr->text(), QString::number(item + 1));
   const QImage buttonAfter = controls(s.form).picOptionButton[group]->image();
   if (buttonChanges)
     QCOMPARE(buttonAfter.copy(0, 0, 67, 67), sample);
@@ -480,7 +483,7 @@ void EditorWindowTest::chosenInImagesIsNotCopied() {
   const QDateTime modified = QFileInfo(inside).lastModified();
   QTest::qWait(20);
   load(s, inside);
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("EYES08.BMP"));
@@ -499,13 +502,13 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
 
   // Item 0's own image chosen again for a new item: shared as it is, its picture kept.
   load(s, s.images() + "EYES00.BMP");
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   // Another drawing that happens to carry item 0's name, from outside.
   load(s, writeBitmap(s.outside("eyes00.bmp"), drawing(QSize(90, 50), 1)));
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   // And one named like the design-time template.
   load(s, writeBitmap(s.outside("DTIMAGE.BMP"), drawing(QSize(30, 30), 2)));
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
 
   const DbfTable table = s.groupDtl();
   const std::optional<DbfRecord> shared = recordOf(table, Eyes, 2), renamed = recordOf(table, Eyes, 3),
@@ -534,10 +537,10 @@ void EditorWindowTest::sizeIsTheBitmapsWhateverTheSample() {
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
   load(s, writeBitmap(s.outside("WIDE.BMP"), drawing(QSize(150, 45), 3)));
-  w->chkSqueeze->click();
-  w->chkEnhance->click();
-  const QImage sample = w->picScaled->image();
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  controls(w).chkSqueeze->click();
+  controls(w).chkEnhance->click();
+  const QImage sample = controls(w).picScaled->image();
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
   QVERIFY(r);
   QCOMPARE(r->number("W"), 150);
@@ -551,8 +554,8 @@ void EditorWindowTest::emptyNameAccepted() {
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
-  w->fldImageName->clear();
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  controls(w).fldImageName->clear();
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   QCOMPARE(lastMessage(s), QStringLiteral(" added to library."));
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
   QVERIFY(r);
@@ -560,28 +563,80 @@ void EditorWindowTest::emptyNameAccepted() {
 }
 
 void EditorWindowTest::failedWriteLeavesNoRecord_data() {
-  QTest::addColumn<QString>("blocked");  // made a folder where a file must go
-  QTest::addRow("item picture") << "PICS/EYES05.PIC";
-  QTest::addRow("item image") << "IMAGES/EYES05.BMP";
+  QTest::addColumn<QString>("blocked");  // the folder a file must go into, made a file
+  QTest::addColumn<QString>("other");    // the other folder, which keeps what it held
+  QTest::addRow("item picture") << "PICS"
+                                << "IMAGES";
+  QTest::addRow("item image") << "IMAGES"
+                              << "PICS";
 }
 
 void EditorWindowTest::failedWriteLeavesNoRecord() {
   QFETCH(QString, blocked);
+  QFETCH(QString, other);
   Session s;
   QVERIFY(s.app.ok());
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
-  QVERIFY(QDir().mkpath(s.library() + blocked));
   const int before = s.groupDtl().records.size();
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QVERIFY(QDir(s.library()).rename(blocked, blocked + QStringLiteral(".away")));
+  QFile file(s.library() + blocked);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QStringList otherFiles = QDir(s.library() + other).entryList(QDir::Files | QDir::Hidden);
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   QVERIFY(lastMessage(s).contains(QStringLiteral("frmSelectImage.subAddImage()")));
   const DbfTable table = s.groupDtl();
   QVERIFY(table.ok());
   QCOMPARE(table.records.size(), before);
+  QCOMPARE(QDir(s.library() + other).entryList(QDir::Files | QDir::Hidden), otherFiles);
   // The editor keeps the item, so the user can try again.
-  QVERIFY(w->btnSave->isEnabled());
-  QCOMPARE(w->fldItemNbr->text(), QStringLiteral("2"));
+  QVERIFY(controls(w).btnSave->isEnabled());
+  QCOMPARE(controls(w).fldItemNbr->text(), QStringLiteral("2"));
+}
+
+void EditorWindowTest::filesWithoutRecordKept_data() {
+  QTest::addColumn<QString>("existing");  // a file no record names, where the first names would go
+  QTest::addColumn<QString>("image");
+  QTest::addColumn<QString>("pic");
+  QTest::addRow("item picture") << "PICS/EYES05.PIC"
+                                << "EYES051.BMP"
+                                << "EYES051.PIC";
+  QTest::addRow("item image") << "IMAGES/EYES05.BMP"
+                              << "EYES051.BMP"
+                              << "EYES051.PIC";
+  QTest::addRow("picture in other case") << "PICS/eyes05.pic"
+                                         << "EYES051.BMP"
+                                         << "EYES051.PIC";
+}
+
+// A file left by another program, or made by another editor a moment ago,
+// is never replaced: the new item takes other names.
+void EditorWindowTest::filesWithoutRecordKept() {
+  QFETCH(QString, existing);
+  QFETCH(QString, image);
+  QFETCH(QString, pic);
+  Session s;
+  QVERIFY(s.app.ok());
+  s.forAdd(Eyes);
+  frmSelectImage* w = s.open();
+  QFile file(s.library() + existing);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("someone else's");
+  file.close();
+  load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
+  QCOMPARE(lastMessage(s), QStringLiteral("Eyes 2 added to library."));
+  const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
+  QVERIFY(r);
+  QCOMPARE(r->text("IMAGE_NAME"), image);
+  QCOMPARE(r->text("PIC_NAME"), pic);
+  QCOMPARE(bytesOf(s.library() + existing), QByteArray("someone else's"));
+  QCOMPARE(bytesOf(s.images() + image), bytesOf(s.outside("EYES05.BMP")));
+  s.fake.messages.clear();
+  Globals::subLoadItem(Eyes, 2, true, true);
+  QCOMPARE(s.fake.messages.size(), 0);
 }
 
 void EditorWindowTest::changeOpensStoredItem() {
@@ -592,16 +647,16 @@ void EditorWindowTest::changeOpensStoredItem() {
   QVERIFY(w);
   const FixtureItem item = FixtureLibrary::item(Eyes, 1);
   QVERIFY(w->imageLoaded());
-  QVERIFY(w->btnSave->isEnabled());
-  QCOMPARE(w->fldImageName->text(), item.description);
-  QCOMPARE(w->fldItemNbr->text(), QStringLiteral("1"));
-  QCOMPARE(w->fldGroupName->text(), QStringLiteral("Eyes"));
-  QCOMPARE(w->fldImageFile->text(), item.imageName);
+  QVERIFY(controls(w).btnSave->isEnabled());
+  QCOMPARE(controls(w).fldImageName->text(), item.description);
+  QCOMPARE(controls(w).fldItemNbr->text(), QStringLiteral("1"));
+  QCOMPARE(controls(w).fldGroupName->text(), QStringLiteral("Eyes"));
+  QCOMPARE(controls(w).fldImageFile->text(), item.imageName);
   QCOMPARE(w->imagePosition(), QPoint(item.x, item.y));
-  QCOMPARE(w->fldMessage->text(), frmSelectImage::DragPrompt);
+  QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::DragPrompt);
   const QImage image = rgb(FixtureLibrary::itemImage(Eyes, 1));
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(item.x, item.y)));
-  QCOMPARE(w->picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(item.x, item.y)));
+  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
 }
 
 void EditorWindowTest::changeSavesAndCloses_data() {
@@ -623,10 +678,10 @@ void EditorWindowTest::changeSavesAndCloses() {
   const QImage buttonBefore = controls(s.form).picOptionButton[Eyes]->image();
   const QPoint press(stored.x + 5, stored.y + 5);
   if (!move.isNull()) drag(w, press, {press + move / 2}, press + move);
-  w->fldImageName->setText(QStringLiteral("Changed"));
-  w->chkEnhance->click();
-  const QImage sample = w->picScaled->image();
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  controls(w).fldImageName->setText(QStringLiteral("Changed"));
+  controls(w).chkEnhance->click();
+  const QImage sample = controls(w).picScaled->image();
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
 
   QCOMPARE(lastMessage(s), QStringLiteral("Changed updated in library."));
   QVERIFY(s.editor->unloaded());
@@ -657,8 +712,8 @@ void EditorWindowTest::changeWithNewBitmapCopiesIt() {
   const QImage image = rgb(drawing(QSize(80, 60), 7));
   const QString chosen = writeBitmap(s.outside("NEWEYE.BMP"), image);
   load(s, chosen);
-  QCOMPARE(w->fldImageName->text(), QStringLiteral("Neweye 1"));
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QCOMPARE(controls(w).fldImageName->text(), QStringLiteral("Neweye 1"));
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 1);
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("NEWEYE.BMP"));
@@ -698,34 +753,34 @@ void EditorWindowTest::openedByLibraryManager() {
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<frmSelectImage*>(QApplication::activeModalWidget());
     if (!w) return;
-    add = {w->fldGroupName->text(), w->fldItemNbr->text(), {}, w->isModal()};
+    add = {controls(w).fldGroupName->text(), controls(w).fldItemNbr->text(), {}, w->isModal()};
     s.fake.fileAnswers.enqueue(chosen);
-    QTest::mouseClick(w->btnLoad, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnLoad, Qt::LeftButton);
     drag(w, QPoint(45, 30), {QPoint(100, 100)}, QPoint(155, 190));  // to (110, 160)
-    QTest::mouseClick(w->btnSave, Qt::LeftButton);
-    add.afterSave = w->fldItemNbr->text();
-    QTest::mouseClick(w->btnExit, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
+    add.afterSave = controls(w).fldItemNbr->text();
+    QTest::mouseClick(controls(w).btnExit, Qt::LeftButton);
   });
-  QTest::mouseClick(manager->btnAdd, Qt::LeftButton);
+  QTest::mouseClick(controls(manager).btnAdd, Qt::LeftButton);
   QVERIFY(!QApplication::activeModalWidget());
   QCOMPARE(add.group, QStringLiteral("Eyes"));
   QCOMPARE(add.item, QStringLiteral("2"));
   QVERIFY(add.modal);
   QCOMPARE(add.afterSave, QStringLiteral("3"));
-  QCOMPARE(manager->lstItem->count(), 3);
-  QCOMPARE(manager->lstItem->currentRow(), 0);
-  QCOMPARE(manager->lstItem->item(2)->text(), QStringLiteral("Eyes 2"));
+  QCOMPARE(controls(manager).lstItem->count(), 3);
+  QCOMPARE(controls(manager).lstItem->currentRow(), 0);
+  QCOMPARE(controls(manager).lstItem->item(2)->text(), QStringLiteral("Eyes 2"));
 
   // Change the new item: it opens where it was dropped; a move and Save close it.
   manager->selectItem(2);
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<frmSelectImage*>(QApplication::activeModalWidget());
     if (!w) return;
-    change = {w->fldGroupName->text(), w->fldItemNbr->text(), {}, w->isModal()};
+    change = {controls(w).fldGroupName->text(), controls(w).fldItemNbr->text(), {}, w->isModal()};
     drag(w, QPoint(120, 170), {}, QPoint(125, 160));  // to (115, 150)
-    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   });
-  QTest::mouseClick(manager->btnChange, Qt::LeftButton);
+  QTest::mouseClick(controls(manager).btnChange, Qt::LeftButton);
   QVERIFY(!QApplication::activeModalWidget());
   QCOMPARE(change.item, QStringLiteral("2"));
   QCOMPARE(lastMessage(s), QStringLiteral("Eyes 2 updated in library."));
@@ -756,7 +811,7 @@ int changeAndDie(const QString& app) {
   if (!BSXModule::startUp()) return 2;
   frmBSXMain* form = frmBSXMain::loadMainWindow();
   FixedEditorHost host;
-  host.mode = ItemEditorHost::Change;
+  host.mode = libmgr::EditorModeChange;
   host.group = Eyes;
   host.groupName = QStringLiteral("Eyes");
   host.selectedItem = 1;
@@ -768,7 +823,7 @@ int changeAndDie(const QString& app) {
   const QPoint press(stored.x + 3, stored.y + 3);
   w->picTemplate_MouseDown(press);
   w->picTemplate_MouseUp(press + QPoint(21, 34));
-  w->fldImageName->setText(QStringLiteral("Survivor"));
+  controls(w).fldImageName->setText(QStringLiteral("Survivor"));
   w->btnSave_Click();
   return 4;  // not reached: the message kills the process
 }
@@ -821,31 +876,31 @@ void EditorWindowTest::gapInTheDrawingIsRingedNotBlocked() {
   p.fillRect(QRect(50, 30, 10, 1), Qt::white);
   p.end();
   load(s, writeBitmap(s.outside("EYES09.BMP"), image));
-  QCOMPARE(w->fldMessage->text(), gapcheck::GapText);
-  const auto gaps = gapcheck::findGaps(image);
+  QCOMPARE(controls(w).fldMessage->text(), libmgr::GapText);
+  const auto gaps = libmgr::findGaps(image);
   QCOMPARE(gaps.size(), size_t(1));
 
   auto redNear = [&](QPoint at) {
-    const QImage shown = w->picTemplate->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = controls(w).picTemplate->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int red = 0;
     for (int dy = -10; dy <= 10; ++dy)
       for (int dx = -10; dx <= 10; ++dx) {
-        const QPoint q = at + QPoint(dx, dy) + w->picTemplate->clientRect().topLeft();
+        const QPoint q = at + QPoint(dx, dy) + controls(w).picTemplate->clientRect().topLeft();
         if (shown.rect().contains(q) && qRed(shown.pixel(q)) > 200 && qGreen(shown.pixel(q)) < 100) ++red;
       }
     return red > 3;
   };
   QVERIFY(redNear(gaps[0].centre()));
   // The rings are over the template, never in its pixels.
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
 
   drag(w, QPoint(30, 30), {QPoint(90, 80)}, QPoint(130, 130));
   QVERIFY(redNear(gaps[0].centre() + QPoint(100, 100)));
   QVERIFY(!redNear(gaps[0].centre()));
-  QCOMPARE(w->picTemplate->image(), anded(designTemplate(), image, QPoint(100, 100)));
+  QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(100, 100)));
 
-  QVERIFY(w->btnSave->isEnabled());
-  QTest::mouseClick(w->btnSave, Qt::LeftButton);
+  QVERIFY(controls(w).btnSave->isEnabled());
+  QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
   QVERIFY(recordOf(s.groupDtl(), Eyes, s.host.entries).has_value());
 }
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
-using gapcheck::findGaps;
+using libmgr::findGaps;
 
 namespace {
 
@@ -126,7 +126,7 @@ class GapCheckTest : public QObject {
     QImage target(200, 200, QImage::Format_RGB32);
     target.fill(Qt::white);
     const QPoint offset(40, 30);
-    gapcheck::markGaps(target, gaps, offset);
+    libmgr::markGaps(target, gaps, offset);
     const QPoint c = gaps[0].centre() + offset;
     QCOMPARE(target.pixel(c), qRgb(255, 255, 255));  // a ring, not a blot
     int red = 0;

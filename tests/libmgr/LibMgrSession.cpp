@@ -1,4 +1,5 @@
 #include "LibMgrSession.h"
+#include "LibMgrControls.h"
 
 #include "MainWindowControls.h"
 
@@ -32,13 +33,13 @@ frmLibMgr* Session::openManager() {
 }
 
 void Session::deleteThrough(frmLibMgr& window, int group, int item, bool yes) {
-  window.cmbGroup->setCurrentIndex(group);
-  if (QListWidgetItem* entry = window.lstItem->item(item)) {
-    const QRect place = window.lstItem->visualItemRect(entry);
-    QTest::mouseClick(window.lstItem->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  controls(&window).cmbGroup->setCurrentIndex(group);
+  if (QListWidgetItem* entry = controls(&window).lstItem->item(item)) {
+    const QRect place = controls(&window).lstItem->visualItemRect(entry);
+    QTest::mouseClick(controls(&window).lstItem->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
   }
   fake.answers.enqueue(yes ? Platform::Answer::Yes : Platform::Answer::No);
-  QTest::mouseClick(window.btnDelete, Qt::LeftButton);
+  QTest::mouseClick(controls(&window).btnDelete, Qt::LeftButton);
 }
 
 namespace {

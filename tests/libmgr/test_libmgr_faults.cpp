@@ -2,6 +2,7 @@
 // engine's file layer failing in turn, through the real window: whichever
 // fails, the library on disk is the whole old one or the whole new one, the
 // window and the picture agree with it, and the next delete works.
+#include "LibMgrControls.h"
 #include "LibMgrSession.h"
 
 #include "library/LibraryTables.h"
@@ -45,12 +46,12 @@ void LibMgrFaultsTest::everyFailurePointLeavesOldOrNew() {
     QVERIFY(s.ok());
     s.choose({{Ears, Current}});
     frmLibMgr* w = s.openManager();
-    w->cmbGroup->setCurrentIndex(Ears);
+    controls(w).cmbGroup->setCurrentIndex(Ears);
     w->selectItem(Deleted);
 
     xb::code4failIoAt(n);
     s.fake.answers.enqueue(Platform::Answer::Yes);
-    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnDelete, Qt::LeftButton);
     const bool injected = xb::code4ioCount() >= n;
     xb::code4failIoAt(0);
 
@@ -68,7 +69,7 @@ void LibMgrFaultsTest::everyFailurePointLeavesOldOrNew() {
     QVERIFY2(committed || *disk == before, qPrintable(QStringLiteral("fault %1: neither old nor new").arg(n)));
     // The window's table and the picture agree with the disk.
     QCOMPARE(recordsOpen(), *disk);
-    QCOMPARE(w->lstItem->count(), committed ? 4 : 5);
+    QCOMPARE(controls(w).lstItem->count(), committed ? 4 : 5);
     QCOMPARE(composition().currentItems[Ears].item, committed ? Current - 1 : Current);
     if (committed) {
       ++failedNew;
@@ -80,7 +81,7 @@ void LibMgrFaultsTest::everyFailurePointLeavesOldOrNew() {
     // The next attempt, with nothing failing, deletes from the old library.
     w->selectItem(Deleted);
     s.fake.answers.enqueue(Platform::Answer::Yes);
-    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnDelete, Qt::LeftButton);
     QCOMPARE(recordsOnDisk(s.library()), after);
     QCOMPARE(composition().currentItems[Ears].item, Current - 1);
   }

@@ -1,7 +1,9 @@
 // The Library Manager on the fixture library, driven through its real
 // controls: the layout, the two lists, the delete with its messages and what
 // it does to the tables and to the picture, the ways out, Add and Change.
+#include "LibMgrControls.h"
 #include "LibMgrSession.h"
+#include "LibraryEdits.h"
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
@@ -35,7 +37,7 @@ QImage itemPicture(const Session& s, int group, int item) {
 
 QStringList entries(const frmLibMgr& w) {
   QStringList texts;
-  for (int i = 0; i < w.lstItem->count(); ++i) texts << w.lstItem->item(i)->text();
+  for (int i = 0; i < controls(&w).lstItem->count(); ++i) texts << controls(&w).lstItem->item(i)->text();
   return texts;
 }
 
@@ -46,19 +48,11 @@ QStringList descriptions(int group, const QList<int>& items) {
 }
 
 // The picture picSample shows inside its border.
-QImage sample(const frmLibMgr& w) { return w.picSample->image(); }
+QImage sample(const frmLibMgr& w) { return controls(&w).picSample->image(); }
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void setItemField(int group, int item, const char* field, const QString& value) {
-  xb::Table* table = BSXModule::groupDtl();
-  library::selectTag(table, "GD_KEY");
-  QCOMPARE(xb::d4seek(table, library::itemKey(group, item)), xb::r4success);
-  library::assign(library::field(table, field), value);
-  QCOMPARE(xb::d4flush(table), 0);
 }
 
 }  // namespace
@@ -102,36 +96,39 @@ void LibMgrWindowTest::layout() {
   frmLibMgr* w = s.openManager();
   QCOMPARE(w->windowTitle(), QStringLiteral("Library Manager"));
   const QList<QPair<QWidget*, QRect>> places = {
-      {w->lblItem, {26, 12, 38, 19}},     {w->lstItem, {32, 44, 137, 210}},     {w->lblGroup1, {207, 11, 63, 20}},
-      {w->cmbGroup, {216, 40, 121, 21}},  {w->lblImageName, {209, 74, 59, 20}}, {w->fldImageName, {216, 104, 121, 21}},
-      {w->picSample, {240, 171, 71, 71}}, {w->Label1, {249, 254, 60, 17}},      {w->btnAdd, {24, 312, 73, 27}},
-      {w->btnChange, {112, 312, 73, 26}}, {w->btnDelete, {200, 312, 73, 25}},   {w->btnExit, {288, 312, 73, 25}}};
+      {controls(w).lblItem, {26, 12, 38, 19}},       {controls(w).lstItem, {32, 44, 137, 210}},
+      {controls(w).lblGroup1, {207, 11, 63, 20}},    {controls(w).cmbGroup, {216, 40, 121, 21}},
+      {controls(w).lblImageName, {209, 74, 59, 20}}, {controls(w).fldImageName, {216, 104, 121, 21}},
+      {controls(w).picSample, {240, 171, 71, 71}},   {controls(w).Label1, {249, 254, 60, 17}},
+      {controls(w).btnAdd, {24, 312, 73, 27}},       {controls(w).btnChange, {112, 312, 73, 26}},
+      {controls(w).btnDelete, {200, 312, 73, 25}},   {controls(w).btnExit, {288, 312, 73, 25}}};
   for (const auto& [control, place] : places) QCOMPARE(control->geometry(), place);
 
-  QCOMPARE(w->btnAdd->text(), QStringLiteral("&Add"));
-  QCOMPARE(w->btnChange->text(), QStringLiteral("&Change"));
-  QCOMPARE(w->btnDelete->text(), QStringLiteral("&Delete"));
-  QCOMPARE(w->btnExit->text(), QStringLiteral("E&xit"));
-  for (QLabel* label : {w->lblItem, w->lblGroup1, w->lblImageName, w->Label1}) {
+  QCOMPARE(controls(w).btnAdd->text(), QStringLiteral("&Add"));
+  QCOMPARE(controls(w).btnChange->text(), QStringLiteral("&Change"));
+  QCOMPARE(controls(w).btnDelete->text(), QStringLiteral("&Delete"));
+  QCOMPARE(controls(w).btnExit->text(), QStringLiteral("E&xit"));
+  for (QLabel* label : {controls(w).lblItem, controls(w).lblGroup1, controls(w).lblImageName, controls(w).Label1}) {
     QCOMPARE(label->font().family(), QStringLiteral("Arial"));
     QVERIFY(label->font().bold());
     QCOMPARE(label->font().pointSizeF(), 9.75);
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
   }
   QStringList captions;
-  for (QLabel* label : {w->lblItem, w->lblGroup1, w->lblImageName, w->Label1}) captions << label->text();
+  for (QLabel* label : {controls(w).lblItem, controls(w).lblGroup1, controls(w).lblImageName, controls(w).Label1})
+    captions << label->text();
   QCOMPARE(captions, (QStringList{"Item:", "Group:", "Image:", "Sample"}));
-  QVERIFY(!w->cmbGroup->isEditable());
-  QVERIFY(!w->fldImageName->isEnabled());
-  for (QWidget* pointed : {static_cast<QWidget*>(w->lstItem), static_cast<QWidget*>(w->cmbGroup),
-                           static_cast<QWidget*>(w->btnAdd), static_cast<QWidget*>(w->btnExit)})
+  QVERIFY(!controls(w).cmbGroup->isEditable());
+  QVERIFY(!controls(w).fldImageName->isEnabled());
+  for (QWidget* pointed : {static_cast<QWidget*>(controls(w).lstItem), static_cast<QWidget*>(controls(w).cmbGroup),
+                           static_cast<QWidget*>(controls(w).btnAdd), static_cast<QWidget*>(controls(w).btnExit)})
     QCOMPARE(pointed->cursor().shape(), Qt::PointingHandCursor);  // the fixture has no POINTER.PNG
 
   QCOMPARE(w->menuBar()->actions().size(), 1);
-  QCOMPARE(w->LIBRARYMAIN->title(), QStringLiteral("&Library"));
-  QCOMPARE(w->LIBRARYMAIN->actions(), QList<QAction*>{w->LIBRARYEXIT});
-  QCOMPARE(w->LIBRARYEXIT->text(), QStringLiteral("E&xit"));
-  QCOMPARE(w->LIBRARYEXIT->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+  QCOMPARE(controls(w).LIBRARYMAIN->title(), QStringLiteral("&Library"));
+  QCOMPARE(controls(w).LIBRARYMAIN->actions(), QList<QAction*>{controls(w).LIBRARYEXIT});
+  QCOMPARE(controls(w).LIBRARYEXIT->text(), QStringLiteral("E&xit"));
+  QCOMPARE(controls(w).LIBRARYEXIT->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 
   // Frame sets at step 2, border growth 3, as the screen shows them.
   QCOMPARE(w->frameSets()[0].inner(), QRect(30, 42, 141, 214));
@@ -157,30 +154,30 @@ void LibMgrWindowTest::groupsFromGroupHdr() {
   QVERIFY(s.ok());
   frmLibMgr* w = s.openManager();
   QStringList names;
-  for (int i = 0; i < w->cmbGroup->count(); ++i) names << w->cmbGroup->itemText(i);
+  for (int i = 0; i < controls(w).cmbGroup->count(); ++i) names << controls(w).cmbGroup->itemText(i);
   QCOMPARE(names, options.groupNames.mid(0, 7));
-  QCOMPARE(w->cmbGroup->currentIndex(), 0);
+  QCOMPARE(controls(w).cmbGroup->currentIndex(), 0);
   QCOMPARE(entries(*w), descriptions(0, {0, 1, 2}));
-  QCOMPARE(w->lstItem->currentRow(), 0);
+  QCOMPARE(controls(w).lstItem->currentRow(), 0);
   QCOMPARE(sample(*w), itemPicture(s, 0, 0));
-  QCOMPARE(w->fldImageName->text(), FixtureLibrary::item(0, 0).imageName);
+  QCOMPARE(controls(w).fldImageName->text(), FixtureLibrary::item(0, 0).imageName);
 }
 
 void LibMgrWindowTest::emptyGroup() {
   Session s;
   QVERIFY(s.ok());
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(3);  // mouths: none
+  controls(w).cmbGroup->setCurrentIndex(3);  // mouths: none
   QVERIFY(entries(*w).isEmpty());
-  QVERIFY(!w->btnChange->isEnabled());
-  QVERIFY(!w->btnDelete->isEnabled());
-  QVERIFY(w->btnAdd->isEnabled());
-  QVERIFY(w->fldImageName->text().isEmpty());
-  QVERIFY(w->picSample->picture().isNull());
+  QVERIFY(!controls(w).btnChange->isEnabled());
+  QVERIFY(!controls(w).btnDelete->isEnabled());
+  QVERIFY(controls(w).btnAdd->isEnabled());
+  QVERIFY(controls(w).fldImageName->text().isEmpty());
+  QVERIFY(controls(w).picSample->picture().isNull());
   // Back to a group with items: both come back.
-  w->cmbGroup->setCurrentIndex(1);
-  QVERIFY(w->btnChange->isEnabled());
-  QVERIFY(w->btnDelete->isEnabled());
+  controls(w).cmbGroup->setCurrentIndex(1);
+  QVERIFY(controls(w).btnChange->isEnabled());
+  QVERIFY(controls(w).btnDelete->isEnabled());
   QVERIFY(s.fake.messages.isEmpty());
 }
 
@@ -188,13 +185,13 @@ void LibMgrWindowTest::itemClickShowsSample() {
   Session s;
   QVERIFY(s.ok());
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(Ears);
+  controls(w).cmbGroup->setCurrentIndex(Ears);
   for (int k : {3, 1, 4}) {
-    QListWidgetItem* entry = w->lstItem->item(k);
-    QTest::mouseClick(w->lstItem->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      w->lstItem->visualItemRect(entry).center());
+    QListWidgetItem* entry = controls(w).lstItem->item(k);
+    QTest::mouseClick(controls(w).lstItem->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      controls(w).lstItem->visualItemRect(entry).center());
     QCOMPARE(sample(*w), itemPicture(s, Ears, k));
-    QCOMPARE(w->fldImageName->text(), FixtureLibrary::item(Ears, k).imageName);
+    QCOMPARE(controls(w).fldImageName->text(), FixtureLibrary::item(Ears, k).imageName);
   }
 }
 
@@ -226,17 +223,17 @@ void LibMgrWindowTest::deleteRenumbers() {
     if (k != item) left << k;
   QCOMPARE(entries(*w), descriptions(group, left));
   if (left.isEmpty()) {
-    QVERIFY(!w->btnChange->isEnabled());
-    QVERIFY(!w->btnDelete->isEnabled());
-    QVERIFY(w->btnAdd->isEnabled());
+    QVERIFY(!controls(w).btnChange->isEnabled());
+    QVERIFY(!controls(w).btnDelete->isEnabled());
+    QVERIFY(controls(w).btnAdd->isEnabled());
   } else {
-    QCOMPARE(w->lstItem->currentRow(), 0);
-    QVERIFY(w->btnDelete->isEnabled());
+    QCOMPARE(controls(w).lstItem->currentRow(), 0);
+    QVERIFY(controls(w).btnDelete->isEnabled());
     // Each entry shows the picture and file of the item that now has its number.
     for (int k = left.size() - 1; k >= 0; --k) {
       w->selectItem(k);
       QCOMPARE(sample(*w), itemPicture(s, group, left[k]));
-      QCOMPARE(w->fldImageName->text(), FixtureLibrary::item(group, left[k]).imageName);
+      QCOMPARE(controls(w).fldImageName->text(), FixtureLibrary::item(group, left[k]).imageName);
     }
   }
   // The deleted item's files stay.
@@ -305,7 +302,7 @@ void LibMgrWindowTest::answerNoChangesNothing() {
   QCOMPARE(s.fake.messages.last().icon, Platform::Icon::None);
   QCOMPARE(fileBytes(s.library() + QStringLiteral("GROUPDTL.DBF")), table);
   QCOMPARE(entries(*w), descriptions(Ears, {0, 1, 2, 3, 4}));
-  QCOMPARE(w->lstItem->currentRow(), 3);  // the list is not refilled
+  QCOMPARE(controls(w).lstItem->currentRow(), 3);  // the list is not refilled
   QCOMPARE(composition().currentItems[Ears].item, 3);
 }
 
@@ -313,13 +310,13 @@ void LibMgrWindowTest::missingRecord() {
   Session s;
   QVERIFY(s.ok());
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(Ears);
+  controls(w).cmbGroup->setCurrentIndex(Ears);
   w->selectItem(2);
   // Another program renumbers the record away under the window.
   setItemField(Ears, 2, "ITEM_NBR", QStringLiteral("77"));
   const QList<ItemRecord> before = recordsOpen();
   s.fake.answers.enqueue(Platform::Answer::Yes);
-  QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnDelete, Qt::LeftButton);
   QCOMPARE(messageTexts(s.fake).last(), QStringLiteral("Could not locate record to be deleted."));
   QCOMPARE(s.fake.messages.last().caption, QStringLiteral("Bumblesnoot"));
   QCOMPARE(s.fake.messages.last().icon, Platform::Icon::None);
@@ -333,10 +330,10 @@ void LibMgrWindowTest::tableTextShownPlain() {
   setItemField(Ears, 0, "IMAGE_DESC", QStringLiteral("<b>big</b>\tear &amp;"));
   setItemField(Ears, 0, "IMAGE_NAME", QStringLiteral("<i>E</i>.BMP"));
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(Ears);
-  QCOMPARE(w->lstItem->item(0)->text(), QStringLiteral("<b>big</b>\u2409ear &amp;"));
-  QCOMPARE(w->fldImageName->textFormat(), Qt::PlainText);
-  QCOMPARE(w->fldImageName->text(), QStringLiteral("<i>E</i>.BMP"));
+  controls(w).cmbGroup->setCurrentIndex(Ears);
+  QCOMPARE(controls(w).lstItem->item(0)->text(), QStringLiteral("<b>big</b>\u2409ear &amp;"));
+  QCOMPARE(controls(w).fldImageName->textFormat(), Qt::PlainText);
+  QCOMPARE(controls(w).fldImageName->text(), QStringLiteral("<i>E</i>.BMP"));
   s.deleteThrough(*w, Ears, 0, false);
   QCOMPARE(s.fake.messages.first().text, QStringLiteral("Are you sure you want to delete <b>big</b>\u2409ear &amp; ?"));
 }
@@ -359,7 +356,7 @@ void LibMgrWindowTest::closeWays() {
   QCOMPARE(s.form->groupTables().fncGetItemCount(Ears), 5);  // recounted only at close
   switch (way) {
     case 0:
-      QTest::mouseClick(w->btnExit, Qt::LeftButton);
+      QTest::mouseClick(controls(w).btnExit, Qt::LeftButton);
       break;
     case 1:
       w->activateWindow();
@@ -382,30 +379,43 @@ void LibMgrWindowTest::addAndChangeSetMode() {
   Session s;
   QVERIFY(s.ok());
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(Ears);
+  controls(w).cmbGroup->setCurrentIndex(Ears);
   w->selectItem(3);
   // Without an item editor both open nothing and say nothing.
   libmgr::setItemEditorOpener({});
-  QTest::mouseClick(w->btnChange, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnChange, Qt::LeftButton);
   QCOMPARE(libmgr::editorMode(), libmgr::EditorModeChange);
-  QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnAdd, Qt::LeftButton);
   QCOMPARE(libmgr::editorMode(), libmgr::EditorModeAdd);
-  QCOMPARE(w->lstItem->currentRow(), 3);
+  QCOMPARE(controls(w).lstItem->currentRow(), 3);
   QVERIFY(s.fake.messages.isEmpty());
 
-  // With one, each opens it in its mode and refills the list afterwards.
-  QList<short> modes;
-  libmgr::setItemEditorOpener([&](frmLibMgr& owner) {
-    QCOMPARE(&owner, w);
-    modes << libmgr::editorMode();
+  // With one, each opens it over the window in its mode, reading the lists
+  // as they stand, and refills the list afterwards.
+  struct Read {
+    short mode;
+    int group, item, count;
+    QString groupText;
+    bool buttonsEnabled;
+    bool operator==(const Read&) const = default;
+  };
+  QList<Read> seen;
+  libmgr::setItemEditorOpener([&](libmgr::ItemEditorHost& host, QWidget* parent) {
+    QCOMPARE(parent, w);
+    controls(w).btnChange->setEnabled(false);
+    controls(w).btnDelete->setEnabled(false);
+    host.enableItemButtons();
+    const bool enabled = controls(w).btnChange->isEnabled() && controls(w).btnDelete->isEnabled();
+    seen.append({host.editorMode(), host.groupIndex(), host.itemIndex(), host.itemCount(), host.groupText(), enabled});
   });
-  QTest::mouseClick(w->btnChange, Qt::LeftButton);
-  QCOMPARE(w->lstItem->currentRow(), 0);
+  QTest::mouseClick(controls(w).btnChange, Qt::LeftButton);
+  QCOMPARE(controls(w).lstItem->currentRow(), 0);
   w->selectItem(2);
-  QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+  QTest::mouseClick(controls(w).btnAdd, Qt::LeftButton);
   libmgr::setItemEditorOpener({});
-  QCOMPARE(modes, (QList<short>{libmgr::EditorModeChange, libmgr::EditorModeAdd}));
-  QCOMPARE(w->lstItem->currentRow(), 0);
+  QCOMPARE(seen, (QList<Read>{{libmgr::EditorModeChange, Ears, 3, 5, QStringLiteral("Ears"), true},
+                              {libmgr::EditorModeAdd, Ears, 2, 5, QStringLiteral("Ears"), true}}));
+  QCOMPARE(controls(w).lstItem->currentRow(), 0);
 }
 
 void LibMgrWindowTest::missingPictureReported() {
@@ -413,7 +423,7 @@ void LibMgrWindowTest::missingPictureReported() {
   QVERIFY(s.ok());
   QVERIFY(QFile::remove(s.library() + QStringLiteral("PICS/") + FixtureLibrary::item(Ears, 2).picName));
   frmLibMgr* w = s.openManager();
-  w->cmbGroup->setCurrentIndex(Ears);
+  controls(w).cmbGroup->setCurrentIndex(Ears);
   QVERIFY(s.fake.messages.isEmpty());
   w->selectItem(2);
   QCOMPARE(s.fake.messages.size(), 1);

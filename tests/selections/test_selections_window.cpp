@@ -2,6 +2,8 @@
 // controls: the column and its highlight, scrolling, the three ways out and
 // what each does to the composition.
 #include "../paint/PaintSession.h"
+#include "LibMgrControls.h"
+#include "LibraryEdits.h"
 #include "MainWindowControls.h"
 
 #include "app/BSXModule.h"
@@ -49,7 +51,7 @@ QImage itemPicture(const Session& s, int group, int item) {
 // The items the four slots show, -1 for a blank slot, -2 for one that matches no item.
 QList<int> shownItems(const Session& s, const frmSelections& w, int group, int count) {
   QList<int> items;
-  for (const frmSelectionsSlot* slot : w.picSelection) {
+  for (const frmSelectionsSlot* slot : controls(&w).picSelection) {
     if (slot->picture().isNull()) {
       items << -1;
       continue;
@@ -72,7 +74,7 @@ QList<int> expectedColumn(int top, int count) {
 QList<int> highlighted(const frmSelections& w) {
   QList<int> marked;
   for (int i = 0; i < frmSelections::SlotCount; ++i) {
-    const QImage& surface = w.picSelection[static_cast<size_t>(i)]->surface();
+    const QImage& surface = controls(&w).picSelection[static_cast<size_t>(i)]->surface();
     if (surface.pixel(1, 1) == frmSelectionsSlot::HighlightColor &&
         surface.pixel(67, 67) == frmSelectionsSlot::HighlightColor)
       marked << i;
@@ -85,14 +87,6 @@ void press(QWidget* target, const QString& keys) {
                                                 {"PD", Qt::Key_PageDown}, {"PU", Qt::Key_PageUp},
                                                 {"Home", Qt::Key_Home},   {"End", Qt::Key_End}};
   for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) QTest::keyClick(target, names.value(key));
-}
-
-void setItemField(int group, int item, const char* field, const QString& value) {
-  xb::Table* table = BSXModule::groupDtl();
-  library::selectTag(table, "GD_KEY");
-  QCOMPARE(xb::d4seek(table, library::itemKey(group, item)), xb::r4success);
-  library::assign(library::field(table, field), value);
-  QCOMPARE(xb::d4flush(table), 0);
 }
 
 bool buttonShows(const Session& s, int group, int item) {
@@ -132,6 +126,7 @@ class SelectionsWindowTest : public QObject {
   void layout();
   void opensOnItemZero_data();
   void opensOnItemZero();
+  void countsAreTheOwners();
   void scrolling_data();
   void scrolling();
   void dragRunsScrollLogic();
@@ -158,13 +153,13 @@ void SelectionsWindowTest::layout() {
   QVERIFY(w->isModal());
   QCOMPARE(w->size(), frmSelections::Layout::Client);
   for (int i = 0; i < 4; ++i)
-    QCOMPARE(w->picSelection[static_cast<size_t>(i)]->geometry(), QRect(29, 28 + 70 * i, 71, 71));
-  QCOMPARE(w->vsbScrollBar->geometry(), QRect(108, 19, 15, 297));
-  QCOMPARE(w->btnSelect->geometry(), QRect(144, 24, 49, 25));
-  QCOMPARE(w->btnCancel->geometry(), QRect(142, 64, 51, 23));
-  QCOMPARE(w->btnSelect->text(), QStringLiteral("&Select"));
-  QCOMPARE(w->btnCancel->text(), QStringLiteral("&Cancel"));
-  QVERIFY(w->btnSelect->isDefault());
+    QCOMPARE(controls(w).picSelection[static_cast<size_t>(i)]->geometry(), QRect(29, 28 + 70 * i, 71, 71));
+  QCOMPARE(controls(w).vsbScrollBar->geometry(), QRect(108, 19, 15, 297));
+  QCOMPARE(controls(w).btnSelect->geometry(), QRect(144, 24, 49, 25));
+  QCOMPARE(controls(w).btnCancel->geometry(), QRect(142, 64, 51, 23));
+  QCOMPARE(controls(w).btnSelect->text(), QStringLiteral("&Select"));
+  QCOMPARE(controls(w).btnCancel->text(), QStringLiteral("&Cancel"));
+  QVERIFY(controls(w).btnSelect->isDefault());
 
   // One set round the column: step 2, heights 4h + 2, 4h + 6, 4h + 10, border growth 3.
   const FrameSet& set = w->frameSet();
@@ -186,6 +181,22 @@ void SelectionsWindowTest::layout() {
   w->btnCancel_Click();
 }
 
+// The scroll range is the item count as the window it opens over last counted
+// it, not another window's.
+void SelectionsWindowTest::countsAreTheOwners() {
+  Session s(withCount(0, 6));
+  QVERIFY(s.app.ok());
+  frmBSXMain other;  // never loaded: it has counted no items
+  composition().currentGroup = 0;
+  QPointer<frmSelections> w = frmSelections::load(other);
+  QCOMPARE(w->parentWidget(), &other);
+  QCOMPARE(controls(w).vsbScrollBar->maximum(), 0);
+  w->btnCancel_Click();
+  w = openFor(s, 0);
+  QCOMPARE(controls(w).vsbScrollBar->maximum(), 5);
+  w->btnCancel_Click();
+}
+
 void SelectionsWindowTest::opensOnItemZero_data() {
   QTest::addColumn<int>("count");
   QTest::addColumn<int>("pageStep");
@@ -202,10 +213,10 @@ void SelectionsWindowTest::opensOnItemZero() {
   QCOMPARE(shownItems(s, *w, 0, count), expectedColumn(0, count));
   QCOMPARE(highlighted(*w), QList<int>{0});
   QVERIFY(!w->firstActivation());
-  QCOMPARE(w->vsbScrollBar->value(), 0);
-  QCOMPARE(w->vsbScrollBar->maximum(), count - 1);
-  QCOMPARE(w->vsbScrollBar->singleStep(), 1);
-  QCOMPARE(w->vsbScrollBar->pageStep(), pageStep);
+  QCOMPARE(controls(w).vsbScrollBar->value(), 0);
+  QCOMPARE(controls(w).vsbScrollBar->maximum(), count - 1);
+  QCOMPARE(controls(w).vsbScrollBar->singleStep(), 1);
+  QCOMPARE(controls(w).vsbScrollBar->pageStep(), pageStep);
   QCOMPARE(w->bottomItem(), short(std::min(count, 4) - 1));
   QCOMPARE(w->cacheCount(), short(count));
   QCOMPARE(w->picItems().size(), size_t(count + 1));
@@ -246,8 +257,8 @@ void SelectionsWindowTest::scrolling() {
   Session s(withCount(0, count));
   QVERIFY(s.app.ok());
   QPointer<frmSelections> w = openFor(s, 0);
-  press(w->vsbScrollBar, keys);
-  QCOMPARE(w->vsbScrollBar->value(), value);
+  press(controls(w).vsbScrollBar, keys);
+  QCOMPARE(controls(w).vsbScrollBar->value(), value);
   QCOMPARE(w->topItem(), short(top));
   QCOMPARE(w->highlightSlot(), short(slot));
   QCOMPARE(w->lastScrollValue(), short(value));
@@ -262,12 +273,12 @@ void SelectionsWindowTest::dragRunsScrollLogic() {
   Session s(withCount(0, 10));
   QVERIFY(s.app.ok());
   QPointer<frmSelections> w = openFor(s, 0);
-  w->vsbScrollBar->setSliderDown(true);
-  w->vsbScrollBar->setValue(5);
+  controls(w).vsbScrollBar->setSliderDown(true);
+  controls(w).vsbScrollBar->setValue(5);
   QCOMPARE(w->topItem(), short(5));  // the column follows the thumb while it moves
   QCOMPARE(highlighted(*w), QList<int>{0});
-  w->vsbScrollBar->setValue(9);
-  w->vsbScrollBar->setSliderDown(false);  // the release repeats the step in place
+  controls(w).vsbScrollBar->setValue(9);
+  controls(w).vsbScrollBar->setSliderDown(false);  // the release repeats the step in place
   QCOMPARE(w->topItem(), short(6));
   QCOMPARE(w->highlightSlot(), short(3));
   QCOMPARE(highlighted(*w), QList<int>{3});
@@ -294,8 +305,8 @@ void SelectionsWindowTest::slotClickTakesItem() {
   Session s(withCount(0, count));
   QVERIFY(s.app.ok());
   QPointer<frmSelections> w = openFor(s, 0);
-  press(w->vsbScrollBar, keys);
-  QTest::mouseClick(w->picSelection[static_cast<size_t>(slot)], Qt::LeftButton);
+  press(controls(w).vsbScrollBar, keys);
+  QTest::mouseClick(controls(w).picSelection[static_cast<size_t>(slot)], Qt::LeftButton);
 
   const FixtureItem it = FixtureLibrary::item(0, item);
   QCOMPARE(composition().currentItems[0],
@@ -322,13 +333,13 @@ void SelectionsWindowTest::selectTakesHighlighted() {
   QVERIFY(s.app.ok());
   QPointer<frmSelections> w = openFor(s, 4);
   QVERIFY(activate(s, w));
-  press(w->vsbScrollBar, "D D D D");  // item 4, the column at 1-4
+  press(controls(w).vsbScrollBar, "D D D D");  // item 4, the column at 1-4
   if (how == "button")
-    QTest::mouseClick(w->btnSelect, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnSelect, Qt::LeftButton);
   else if (how == "enter")
-    QTest::keyClick(w->vsbScrollBar, Qt::Key_Return);
+    QTest::keyClick(controls(w).vsbScrollBar, Qt::Key_Return);
   else
-    QTest::keyClick(w->vsbScrollBar, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(controls(w).vsbScrollBar, Qt::Key_S, Qt::AltModifier);
   // An access key presses its button as a short animated click.
   QTRY_COMPARE(composition().currentItems[4].item, short(4));
   QVERIFY(buttonShows(s, 4, 4));
@@ -357,17 +368,17 @@ void SelectionsWindowTest::cancelChangesNothing() {
 
   QPointer<frmSelections> w = openFor(s, 4);
   QVERIFY(activate(s, w));
-  press(w->vsbScrollBar, "D D D");
+  press(controls(w).vsbScrollBar, "D D D");
   if (how == "alt") {
-    QTest::keyClick(w->vsbScrollBar, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(controls(w).vsbScrollBar, Qt::Key_C, Qt::AltModifier);
   } else if (how == "close") {
     w->close();
   } else {
     if (how == "right") {
-      QTest::mouseClick(w->picSelection[1], Qt::RightButton);
+      QTest::mouseClick(controls(w).picSelection[1], Qt::RightButton);
       QVERIFY(w->isVisible());
     }
-    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(controls(w).btnCancel, Qt::LeftButton);
   }
   QTRY_VERIFY(!w || !w->isVisible());
   if (w) QCOMPARE(w->picItems().size(), size_t(1));
@@ -384,7 +395,7 @@ void SelectionsWindowTest::escapeDoesNothing() {
   const Snapshot before = snapshot(s);
   QPointer<frmSelections> w = openFor(s, 4);
   QVERIFY(activate(s, w));
-  QTest::keyClick(w->vsbScrollBar, Qt::Key_Escape);
+  QTest::keyClick(controls(w).vsbScrollBar, Qt::Key_Escape);
   QTest::keyClick(w, Qt::Key_Escape);
   QVERIFY(w);
   QVERIFY(w->isVisible());
@@ -399,7 +410,7 @@ void SelectionsWindowTest::emptySlotChangesNothing() {
   const Snapshot before = snapshot(s);
   QPointer<frmSelections> w = openFor(s, 1);
   QCOMPARE(shownItems(s, *w, 1, 2), (QList<int>{0, 1, -1, -1}));
-  QTest::mouseClick(w->picSelection[3], Qt::LeftButton);
+  QTest::mouseClick(controls(w).picSelection[3], Qt::LeftButton);
   QVERIFY(snapshot(s) == before);
   QVERIFY(s.fake.messages.isEmpty());
   QTRY_VERIFY(w.isNull());
@@ -413,7 +424,7 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
   paintState().paintColor = colorref::fromRgb(0, 255, 0);
   QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, Outside);
   QPointer<frmSelections> w = openFor(s, 0);
-  QTest::mouseClick(w->picSelection[2], Qt::LeftButton);
+  QTest::mouseClick(controls(w).picSelection[2], Qt::LeftButton);
 
   QImage expected = expectedPicture({{0, 2}});
   expected = referenceFill(expected, FaceInside, QColor(Qt::red).rgb());
@@ -480,14 +491,14 @@ void SelectionsWindowTest::badPictureReported() {
   QCOMPARE(highlighted(*w), QList<int>{0});
 
   // Still usable: scrolling over the items without pictures shows them blank.
-  press(w->vsbScrollBar, "End");
+  press(controls(w).vsbScrollBar, "End");
   QCOMPARE(w->topItem(), short(1));
   QCOMPARE(shownItems(s, *w, 4, 5), (QList<int>{1, -1, -1, -1}));
   QCOMPARE(highlighted(*w), QList<int>{3});
-  press(w->vsbScrollBar, "Home");
+  press(controls(w).vsbScrollBar, "Home");
   QCOMPARE(shownItems(s, *w, 4, 5), (QList<int>{0, 1, -1, -1}));
   QCOMPARE(s.fake.messages.size(), 1);
-  QTest::mouseClick(w->picSelection[1], Qt::LeftButton);
+  QTest::mouseClick(controls(w).picSelection[1], Qt::LeftButton);
   QCOMPARE(composition().currentItems[4].item, short(1));
   QTRY_VERIFY(w.isNull());
 }
@@ -513,8 +524,8 @@ void SelectionsWindowTest::openedByMainWindow() {
     driver.stop();
     title = w->windowTitle();
     group = composition().currentGroup;
-    press(w->vsbScrollBar, "D");
-    QTest::mouseClick(w->picSelection[2], Qt::LeftButton);
+    press(controls(w).vsbScrollBar, "D");
+    QTest::mouseClick(controls(w).picSelection[2], Qt::LeftButton);
   });
   driver.start();
   QTimer::singleShot(5000, [] {  // a failure above must not leave the test waiting
