@@ -16,8 +16,8 @@ struct LoadedImage {
   QByteArray bytes;        // the converted image as a 1-bit bitmap file (empty unless converted)
 };
 
-// Reads the picture in path. Throws BsxError 481 "Invalid picture" when it is
-// no picture, 53 when the file is missing.
+// Reads the picture in path. Throws BsxError err::InvalidPicture when it is
+// no picture, err::FileNotFound when the file is missing.
 LoadedImage loadItemImage(const QString& path);
 
 // True for a bitmap file of one bit a pixel whose two colours are black and white.

@@ -26,6 +26,8 @@ namespace {
 // Choosing names again after a clash: a few rounds at most, as each round
 // only meets files made since the last.
 constexpr int ClaimRounds = 100;
+// GD_KEY writes the item number in three digits: item 1000 could never be found.
+constexpr int MostItems = 1000;
 
 QByteArray readWholeFile(const QString& path) {
   QFile file(path);
@@ -275,6 +277,7 @@ AddedItem addItem(xb::Table* groupDtl, xb::Table* ctlFile, const BSXModule::Fold
   const int rc = xb::d4packWith(groupDtl, [&](xb::Table* copy) {
     files.release();
     added.item = nextItemNumber(copy, draft.group);
+    if (added.item >= MostItems) raiseError(err::Overflow);
     added.names = claimedNames(files, draft, copy, ctlFile, folders, std::nullopt, {});
     writeItemFiles(draft, added.names, folders);
     appendRecord(copy, recordOf(draft, added.item, added.names));

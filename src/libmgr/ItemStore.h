@@ -96,8 +96,8 @@ ItemNames namesFor(const ImageSource& source, const QString& wantedName, xb::Tab
 // Adds draft as a new item of its group: under GROUPDTL's lock, on the table
 // as it is on disk, numbered one past the group's highest number, its files
 // created new (another name when one is taken meanwhile) and its record
-// appended. Throws BsxError; nothing is then added and the files it created
-// are gone.
+// appended. A group holds items 0-999 at most: one more raises err::Overflow.
+// Throws BsxError; nothing is then added and the files it created are gone.
 AddedItem addItem(xb::Table* groupDtl, xb::Table* ctlFile, const BSXModule::Folders& folders, const ItemDraft& draft);
 
 // Rewrites item (group, item) from draft: placement, names, description and

@@ -76,6 +76,7 @@ class LibMgrTablesTest : public QObject {
   void addNumbersFromTheTableOnDisk_data();
   void addNumbersFromTheTableOnDisk();
   void addAvoidsNamesAnotherProgramTook();
+  void fullGroupRefusesAnAdd();
   void changeOfRenumberedItemRefused();
 };
 
@@ -188,6 +189,35 @@ void LibMgrTablesTest::addAvoidsNamesAnotherProgramTook() {
   QVERIFY(pic.open(QIODevice::ReadOnly));
   QCOMPARE(pic.readAll(), QByteArray("theirs"));
   QVERIFY(QFile::exists(folders.images + QStringLiteral("EYES1.BMP")));
+}
+
+// Item numbers past 999 do not fit the item key: such an item could never be found.
+void LibMgrTablesTest::fullGroupRefusesAnAdd() {
+  FakePlatform fake;
+  FixtureOptions options;
+  options.itemCounts[Eyes] = 999;
+  options.writeImages = false;
+  FixtureApp app(options);
+  QVERIFY(app.ok());
+  QTemporaryDir outside;
+  const BSXModule::Folders& folders = BSXModule::folders();
+  xb::Table* table = BSXModule::groupDtl();
+  QCOMPARE(libmgr::addItem(table, BSXModule::ctlFile(), folders,
+                           draftFrom(outside.filePath(QStringLiteral("LAST.BMP")), Eyes))
+               .item,
+           999);
+  const QStringList pics = QDir(folders.pics).entryList(QDir::Files | QDir::Hidden);
+  int code = 0;
+  try {
+    libmgr::addItem(table, BSXModule::ctlFile(), folders,
+                    draftFrom(outside.filePath(QStringLiteral("MORE.BMP")), Eyes));
+  } catch (const BsxError& e) {
+    code = e.code();
+  }
+  QCOMPARE(code, err::Overflow);
+  QCOMPARE(libmgr::itemDescriptions(table, Eyes).size(), 1000);
+  QCOMPARE(QDir(folders.pics).entryList(QDir::Files | QDir::Hidden), pics);
+  QVERIFY(!QFile::exists(folders.images + QStringLiteral("MORE.BMP")));
 }
 
 void LibMgrTablesTest::changeOfRenumberedItemRefused() {
