@@ -17,10 +17,7 @@ namespace {
 
 const QChar Slash = QLatin1Char('/');
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith(Slash)) folder += Slash;
-  return folder;
-}
+using BSXModule::withSlash;
 
 QString withoutSlash(QString folder) {
   while (folder.size() > 1 && folder.endsWith(Slash)) folder.chop(1);

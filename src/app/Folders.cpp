@@ -13,11 +13,6 @@ namespace {
 
 const QChar Slash = QLatin1Char('/');
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith(Slash)) folder += Slash;
-  return folder;
-}
-
 }  // namespace
 
 QString picturesFolderFor(const QString& app, const std::optional<QString>& pictureDir) {
