@@ -3,6 +3,7 @@
 
 #include "app/ProfileFile.h"
 #include "core/ErrorReport.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,8 @@ short fncSetPathInfo() {
         f.app, pictureDir == ProfileFile::NotFound ? std::nullopt : std::optional<QString>(pictureDir));
     setFolders(f, libraryName);
     createPicturesFolder(f.pictures);
+    // Saves and unpacks killed before their rename left hidden files there.
+    for (const QString& folder : {f.library, f.images, f.pics, f.pictures}) clearLeftovers(folder);
     result = 0;
   });
   return result;
