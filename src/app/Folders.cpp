@@ -26,6 +26,13 @@ QString picturesFolderFor(const QString& app, const std::optional<QString>& pict
   return withSlash(resolvePath(app, value));
 }
 
+QString libraryNameIn(const QString& app) {
+  const QString library =
+      ProfileFile::readString(resolvePath(app, QStringLiteral("BSX.INI")), QStringLiteral("Bumblesnoot"),
+                              QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
+  return library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
+}
+
 namespace {
 
 // Creates the pictures folder, one level. A folder that is already there is fine.
@@ -50,9 +57,7 @@ short fncSetPathInfo() {
 
     const QString ini = resolvePath(f.app, QStringLiteral("BSX.INI"));
     const QString section = QStringLiteral("Bumblesnoot");
-    const QString library =
-        ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
-    const QString libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
+    const QString libraryName = libraryNameIn(f.app);
 
     f.library = withSlash(resolvePath(f.app, libraryName));
     f.images = resolvePath(f.library, QStringLiteral("IMAGES/"));
