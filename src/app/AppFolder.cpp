@@ -172,7 +172,9 @@ Surroundings Surroundings::ofProcess() {
 }
 
 bool isApplicationFolder(const QString& folder) {
-  return QFileInfo(BSXModule::resolvePath(withSlash(folder), QStringLiteral("bsxlib"))).isDir();
+  const QString app = withSlash(folder);
+  return QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib"))).isDir() ||
+         QFileInfo(BSXModule::resolvePath(app, QStringLiteral("BSX.INI"))).isFile();
 }
 
 QString perUserFolder(const Surroundings& where) {

@@ -101,6 +101,8 @@ void AppFolderTest::workingFolderWithLibraryIsUsed_data() {
   QTest::addColumn<QString>("library");
   QTest::newRow("packed, as shipped") << "bsxlib/bsxlib.exe";
   QTest::newRow("unpacked, upper case") << "BSXLIB/GROUPHDR.DBF";
+  QTest::newRow("a configuration, which may name another library") << "BSX.INI";
+  QTest::newRow("a configuration, lower case") << "bsx.ini";
 }
 
 void AppFolderTest::workingFolderWithLibraryIsUsed() {
