@@ -1,7 +1,10 @@
 #include "app/AppFolder.h"
 
+#include "app/BSXModule.h"
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
+#include "core/WholeFile.h"
+#include "library/LibrarySchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +20,7 @@ namespace {
 
 const QChar Slash = QLatin1Char('/');
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith(Slash)) folder += Slash;
-  return folder;
-}
+using BSXModule::withSlash;
 
 QString withoutSlash(QString folder) {
   while (folder.size() > 1 && folder.endsWith(Slash)) folder.chop(1);
@@ -82,6 +82,82 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
+// Moves each entry of from that to lacks (matched without regard to case)
+// into to, going into the folders both have. Nothing of to is replaced.
+QString moveMissing(const QString& from, const QString& to) {
+  const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    const QString source = from + Slash + name;
+    const QFileInfo there(BSXModule::resolvePath(withSlash(to), name));
+    if (there.isSymLink() || (there.exists() && !there.isDir())) continue;
+    if (there.isDir()) {
+      if (QFileInfo(source).isDir() && !QFileInfo(source).isSymLink())
+        if (QString why = moveMissing(source, there.filePath()); !why.isEmpty()) return why;
+      continue;
+    }
+    // A start at the same moment may have moved the same in.
+    if (!QDir().rename(source, there.filePath()) && !QFileInfo::exists(there.filePath()))
+      return QStringLiteral("%1 could not be moved in").arg(source);
+  }
+  return {};
+}
+
+// The per-user folder as it stands. A library is there when the archive is,
+// or all four tables of the library its BSX.INI names.
+struct Found {
+  QStringList missingTables;  // below the folder, e.g. "BSXLIB/GROUPDTL.DBF"
+  bool layOutAgain = false;   // nothing of the library at all, and the archive would make it
+};
+
+Found examine(const QString& folder) {
+  const QString app = withSlash(folder);
+  Found found;
+  if (QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib/bsxlib.exe"))).isFile()) return found;
+  const QString name = BSXModule::libraryNameIn(app);
+  const QString library = withSlash(BSXModule::resolvePath(app, name));
+  for (const char* table : {schema::GroupHdrFile, schema::GroupDtlFile, schema::CtlFileFile, schema::ErrorLogFile})
+    if (!QFileInfo(BSXModule::resolvePath(library, QLatin1String(table))).isFile())
+      found.missingTables << name + Slash + QLatin1String(table);
+  found.layOutAgain =
+      found.missingTables.size() == 4 && name.compare(QStringLiteral("bsxlib"), Qt::CaseInsensitive) == 0;
+  return found;
+}
+
+// What a layout killed before its rename left beside the folder: staging
+// folders of ended processes, and those of the earlier form (a six-letter
+// part, no process named) once old.
+void clearStagingLeftovers(const QString& folder) {
+  const QFileInfo info(folder);
+  const QString stem = QLatin1Char('.') + info.fileName();
+  const QRegularExpression earlier(
+      QRegularExpression::anchoredPattern(QRegularExpression::escape(stem) + QStringLiteral("-[A-Za-z0-9]{6}")));
+  const QFileInfoList entries =
+      QDir(info.absolutePath()).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink()) continue;
+    if (isPendingOfGoneProcess(entry.fileName(), stem) ||
+        (earlier.match(entry.fileName()).hasMatch() && isStale(entry)))
+      QDir(entry.absoluteFilePath()).removeRecursively();
+  }
+}
+
+// Throws unless folder may be used as it is or laid out again; true for the latter.
+bool needsLayout(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isSymLink())
+    cannotLayOut(folder, QStringLiteral("it is a link, which is not followed; name the folder it leads to with "
+                                        "--app-folder"));
+  if (!info.exists()) return true;
+  if (!info.isDir()) cannotLayOut(folder, QStringLiteral("a file of that name is in the way"));
+  const Found found = examine(folder);
+  if (found.missingTables.isEmpty()) return false;
+  if (found.layOutAgain) return true;
+  raiseErrorAbout(err::FileNotFound,
+                  QStringLiteral("the application folder %1 is incomplete: %2 %3 missing")
+                      .arg(folder, found.missingTables.join(QStringLiteral(", ")),
+                           found.missingTables.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+}
+
 }  // namespace
 
 Surroundings Surroundings::ofProcess() {
@@ -96,7 +172,9 @@ Surroundings Surroundings::ofProcess() {
 }
 
 bool isApplicationFolder(const QString& folder) {
-  return QFileInfo(BSXModule::resolvePath(withSlash(folder), QStringLiteral("bsxlib"))).isDir();
+  const QString app = withSlash(folder);
+  return QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib"))).isDir() ||
+         QFileInfo(BSXModule::resolvePath(app, QStringLiteral("BSX.INI"))).isFile();
 }
 
 QString perUserFolder(const Surroundings& where) {
@@ -123,9 +201,8 @@ QByteArray initialConfiguration(const QString& picturesHome) {
 
 void layOut(const QString& target, const QString& installedData, const QString& picturesHome) {
   const QString folder = withoutSlash(target);
-  if (QFileInfo(folder).isDir()) return;
-  if (QFileInfo(folder).exists() || QFileInfo(folder).isSymLink())
-    cannotLayOut(folder, QStringLiteral("a file of that name is in the way"));
+  clearStagingLeftovers(folder);
+  if (!needsLayout(folder)) return;
 
   const QString data = withoutSlash(installedData);
   if (!QFileInfo(data + QStringLiteral("/bsxlib/bsxlib.exe")).isFile() ||
@@ -134,7 +211,8 @@ void layOut(const QString& target, const QString& installedData, const QString& 
 
   const QString parent = QFileInfo(folder).absolutePath();
   if (!QDir().mkpath(parent)) cannotLayOut(folder, QStringLiteral("%1 could not be created").arg(parent));
-  QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + QStringLiteral("-XXXXXX"));
+  QTemporaryDir staging(parent + Slash + pendingStem(QLatin1Char('.') + QFileInfo(folder).fileName()) +
+                        QStringLiteral("XXXXXX"));
   if (!staging.isValid()) cannotLayOut(folder, staging.errorString());
 
   QString why = copyTree(data, staging.path());
@@ -143,6 +221,11 @@ void layOut(const QString& target, const QString& installedData, const QString& 
   // Start-up creates the last level of the pictures folder itself.
   QDir().mkpath(picturesHome);
 
+  // A folder there already keeps all it holds; only what it lacks comes in.
+  if (QFileInfo(folder).isDir()) {
+    if (why = moveMissing(staging.path(), folder); !why.isEmpty()) cannotLayOut(folder, why);
+    return;
+  }
   if (!QDir().rename(staging.path(), folder)) {
     // A second first start that got there first laid out the same folder.
     if (QFileInfo(folder).isDir()) return;

@@ -24,11 +24,13 @@ struct Surroundings {
 
 // The first of: explicit; the working folder when it is an application folder
 // already; the per-user folder, laid out from the installed data when it does
-// not exist. Ends in "/". Throws BsxError when the per-user folder cannot be
-// laid out; nothing of it is left behind then.
+// not exist or holds nothing of its library (layOut). Ends in "/". Throws
+// BsxError when the per-user folder cannot be used or laid out; nothing of a
+// layout is left behind then.
 QString locate(const std::optional<QString>& explicitFolder, const Surroundings& where);
 
-// True when folder holds bsxlib/ (in any case): the library, packed or not.
+// True when folder holds bsxlib/ (the library, packed or not) or a BSX.INI,
+// which may name a library of another name; either in any case.
 bool isApplicationFolder(const QString& folder);
 
 // $XDG_DATA_HOME/bumblesnoot, else ~/.local/share/bumblesnoot.
@@ -43,8 +45,13 @@ QString picturesHome(const Surroundings& where);
 QByteArray initialConfiguration(const QString& picturesHome);
 
 // Copies installedData to target through a temporary folder beside it that is
-// renamed into place once complete, and writes BSX.INI. A target that exists
-// is left as it is. Throws BsxError.
+// renamed into place once complete, and writes BSX.INI. A target folder that
+// holds its library (the archive, or the four tables of the library its
+// BSX.INI names) is left as it is; one with neither archive nor tables of
+// bsxlib/ gets from the copy only what it lacks, keeping all it holds. Throws
+// BsxError for a link at target (never followed), a file there, or a library
+// with only some tables, naming those missing. First clears the staging
+// folders of layouts whose process is gone.
 void layOut(const QString& target, const QString& installedData, const QString& picturesHome);
 
 }  // namespace appfolder

@@ -40,11 +40,7 @@ void installErrorLog() { setErrorLogWriter(&subLogError); }
 
 namespace {
 
-QString workingFolder() {
-  QString folder = QDir::currentPath();
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
-}
+QString workingFolder() { return withSlash(QDir::currentPath()); }
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
 

@@ -61,5 +61,7 @@ void setFirstWindowHook(std::function<void()> hook);
 // Absolute when it begins with a backslash or "/" or has ":" as second character,
 // else below app; it always ends in "/".
 QString picturesFolderFor(const QString& app, const std::optional<QString>& pictureDir);
+// The library name the BSX.INI of the folder app names, else "BSXLIB".
+QString libraryNameIn(const QString& app);
 
 }  // namespace BSXModule

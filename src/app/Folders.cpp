@@ -3,6 +3,7 @@
 
 #include "app/ProfileFile.h"
 #include "core/ErrorReport.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,11 +13,6 @@ namespace BSXModule {
 namespace {
 
 const QChar Slash = QLatin1Char('/');
-
-QString withSlash(QString folder) {
-  if (!folder.endsWith(Slash)) folder += Slash;
-  return folder;
-}
 
 }  // namespace
 
@@ -28,6 +24,13 @@ QString picturesFolderFor(const QString& app, const std::optional<QString>& pict
   value.replace(QLatin1Char('\\'), Slash);
   if (absolute) return withSlash(value);
   return withSlash(resolvePath(app, value));
+}
+
+QString libraryNameIn(const QString& app) {
+  const QString library =
+      ProfileFile::readString(resolvePath(app, QStringLiteral("BSX.INI")), QStringLiteral("Bumblesnoot"),
+                              QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
+  return library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
 }
 
 namespace {
@@ -54,9 +57,7 @@ short fncSetPathInfo() {
 
     const QString ini = resolvePath(f.app, QStringLiteral("BSX.INI"));
     const QString section = QStringLiteral("Bumblesnoot");
-    const QString library =
-        ProfileFile::readString(ini, section, QStringLiteral("ImageLibrary"), ProfileFile::NotFound);
-    const QString libraryName = library == ProfileFile::NotFound ? QStringLiteral("BSXLIB") : library;
+    const QString libraryName = libraryNameIn(f.app);
 
     f.library = withSlash(resolvePath(f.app, libraryName));
     f.images = resolvePath(f.library, QStringLiteral("IMAGES/"));
@@ -69,6 +70,8 @@ short fncSetPathInfo() {
         f.app, pictureDir == ProfileFile::NotFound ? std::nullopt : std::optional<QString>(pictureDir));
     setFolders(f, libraryName);
     createPicturesFolder(f.pictures);
+    // Saves and unpacks killed before their rename left hidden files there.
+    for (const QString& folder : {f.library, f.images, f.pics, f.pictures}) clearLeftovers(folder);
     result = 0;
   });
   return result;

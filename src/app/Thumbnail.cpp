@@ -7,14 +7,31 @@
 #include "core/ErrorReport.h"
 #include "files/PictureFiles.h"
 
+#include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace BSXModule {
 
 namespace {
 
-void writePng(const QImage& image, const QString& path) {
+// The file OUT names is replaced by a rename: a node that is not a regular file
+// would be replaced with one keeping its mode, and the input would be lost.
+void refuseOutput(const QString& input, const QString& output) {
+  struct stat out {};
+  if (::lstat(QFile::encodeName(output).constData(), &out) != 0) return;
+  if (!S_ISREG(out.st_mode))
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is there and is not a regular file").arg(output));
+  struct stat in {};
+  if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is the picture file itself").arg(output));
+}
+
+void writePng(const QImage& image, const QString& input, const QString& path) {
+  // Checked again: the picture took a while to load.
+  refuseOutput(input, path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be written").arg(path));
@@ -26,6 +43,7 @@ void writePng(const QImage& image, const QString& path) {
 }  // namespace
 
 bool fncMakeThumbnail(const QString& input, const QString& output, int size) {
+  if (!guardNoLog("BSXModule.fncMakeThumbnail()", [&] { refuseOutput(input, output); })) return false;
   if (!startUp()) return false;
   installPaintCommands();
   installFileCommands();
@@ -34,7 +52,7 @@ bool fncMakeThumbnail(const QString& input, const QString& output, int size) {
   bool written = false;
   if (files::fncLoadBSNFile(*form, input))
     written = guardNoLog("BSXModule.fncMakeThumbnail()", [&] {
-      writePng(form->pictureImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation), output);
+      writePng(form->pictureImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation), input, output);
     });
   form->close();
   return written;

@@ -19,11 +19,6 @@ Values& values() {
 
 const QChar Slash = QLatin1Char('/');
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith(Slash)) folder += Slash;
-  return folder;
-}
-
 // The entry of folder that is name, or matches it ignoring case; name when none does.
 QString findEntry(const QString& folder, const QString& name) {
   if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
@@ -43,6 +38,11 @@ const QString& libraryName() { return values().libraryName; }
 void setFolders(const Folders& folders, const QString& libraryName) {
   values().folders = folders;
   values().libraryName = libraryName;
+}
+
+QString withSlash(QString folder) {
+  if (!folder.endsWith(Slash)) folder += Slash;
+  return folder;
 }
 
 QString resolvePath(const QString& base, const QString& relative) {

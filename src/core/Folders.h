@@ -28,4 +28,7 @@ void setFolders(const Folders& folders, const QString& libraryName);
 // result keeps a trailing separator when relative has one.
 QString resolvePath(const QString& base, const QString& relative);
 
+// folder with a "/" at its end, added when it has none.
+QString withSlash(QString folder);
+
 }  // namespace BSXModule

@@ -2,15 +2,16 @@
 
 #include "core/ErrorReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -18,12 +19,22 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString randomPart() {
-  static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  QString part;
-  for (int i = 0; i < BesideRandomLength; ++i)
-    part += QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof chars) - 1)]);
-  return part;
+bool isAsciiAlnum(QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }
+
+bool allOf(QStringView part, bool (*test)(QChar)) {
+  if (part.isEmpty()) return false;
+  for (const QChar c : part)
+    if (!test(c)) return false;
+  return true;
+}
+
+bool processGone(QStringView digits) {
+  if (digits.startsWith(QLatin1Char('0'))) return false;
+  bool ok = false;
+  const qlonglong pid = digits.toLongLong(&ok);
+  if (!ok || pid <= 1 || pid != static_cast<pid_t>(pid)) return false;
+  // EPERM means it is there, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 // A file written beside its target under a fresh hidden name, renamed over
@@ -31,9 +42,10 @@ QString randomPart() {
 class BesideFile {
  public:
   explicit BesideFile(const QFileInfo& target) {
-    const QString prefix = target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QLatin1Char('.'));
+    static std::atomic<unsigned> counter{0};
+    const QString stem = target.absoluteDir().filePath(pendingStem());
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = prefix + randomPart() + QLatin1String(BesideSuffix);
+      path_ = stem + QString::number(++counter);
       // Made new, so the picture gets the mode a new file gets.
       fd_ = ::open(native(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
@@ -78,24 +90,47 @@ class BesideFile {
   bool placed_ = false;
 };
 
-// What saves of the same target killed before their rename left beside it.
-void removeLeftovers(const QFileInfo& target) {
-  const QDir dir = target.absoluteDir();
-  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names)
-    if (isBesideName(name, target.fileName())) ::unlink(native(dir.filePath(name)).constData());
+// "." + target + "." + six letters or digits + ".bsxtmp", as saves of earlier versions named it.
+bool isOldBesideName(const QString& name) {
+  static const QLatin1String suffix(".bsxtmp");
+  const qsizetype random = name.size() - suffix.size() - 6;
+  return name.startsWith(QLatin1Char('.')) && name.endsWith(suffix) && random >= 3 &&
+         name[random - 1] == QLatin1Char('.') && allOf(QStringView(name).mid(random, 6), isAsciiAlnum);
 }
 
 }  // namespace
 
-bool isBesideName(const QString& name, const QString& targetName) {
-  const QString prefix = QLatin1Char('.') + targetName + QLatin1Char('.');
-  const qsizetype suffix = qsizetype(std::strlen(BesideSuffix));
-  if (name.size() != prefix.size() + BesideRandomLength + suffix) return false;
-  if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(BesideSuffix))) return false;
-  for (const QChar c : QStringView(name).mid(prefix.size(), BesideRandomLength))
-    if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
-  return true;
+QString pendingStem(const QString& prefix) {
+  return prefix + QLatin1String(PendingMark) + QString::number(::getpid()) + QLatin1Char('.');
+}
+
+bool isPendingOfGoneProcess(const QString& name, const QString& prefix) {
+  const QString start = prefix + QLatin1String(PendingMark);
+  if (!name.startsWith(start)) return false;
+  const QStringView rest = QStringView(name).mid(start.size());
+  const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+  if (dot < 0) return false;
+  return allOf(rest.mid(dot + 1), isAsciiAlnum) && allOf(rest.left(dot), [](QChar c) { return c.isDigit(); }) &&
+         processGone(rest.left(dot));
+}
+
+bool isStale(const QFileInfo& entry) {
+  return entry.lastModified().secsTo(QDateTime::currentDateTime()) > qint64(LeftoverMinutes) * 60;
+}
+
+bool isLeftoverFile(const QString& folder, const QString& name) {
+  const bool pending = isPendingOfGoneProcess(name);
+  if (!pending && !isOldBesideName(name)) return false;
+  const QFileInfo entry(QDir(folder).filePath(name));
+  if (!entry.isFile() || entry.isSymLink()) return false;
+  return pending || isStale(entry);
+}
+
+void clearLeftovers(const QString& folder) {
+  const QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names)
+    if (isLeftoverFile(folder, name)) ::unlink(native(dir.filePath(name)).constData());
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -105,5 +140,5 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
   BesideFile beside(target);
   if (!beside.write(bytes)) raiseError(err::FileIo);
   if (!beside.replace(target)) raiseError(err::PathFileAccess);
-  removeLeftovers(target);
+  clearLeftovers(target.absolutePath());
 }

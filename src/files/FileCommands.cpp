@@ -81,8 +81,6 @@ Platform::FileDialog saveDialog() {
   return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(SaveFileTypes), DefaultExtension, false};
 }
 
-const QString& lastChosenPath() { return g_lastChosen; }
-
 void setLastChosenPath(const QString& path) { g_lastChosen = path; }
 
 void FILEOPEN_Click(PictureView& view) {

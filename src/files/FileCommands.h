@@ -33,8 +33,7 @@ bool isPngName(const QString& path);
 Platform::FileDialog openDialog();
 Platform::FileDialog saveDialog();
 
-// The path last chosen in either dialog (empty at start).
-const QString& lastChosenPath();
+// The path last chosen in either dialog (empty at start); tests start afresh with it.
 void setLastChosenPath(const QString& path);
 
 // Opens the picture in path as Open does once its dialog has answered: the

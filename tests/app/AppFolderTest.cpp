@@ -1,7 +1,10 @@
 // Where the application folder is, and laying out the per-user folder from a
 // staged install prefix into a temporary home.
+#include "Leftovers.h"
+
 #include "app/AppFolder.h"
 #include "core/ErrorReport.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -17,6 +22,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// What start-up needs of an unpacked library.
+void writeTables(const QString& library) {
+  for (const char* table : {"GROUPHDR.DBF", "GROUPDTL.DBF", "CTLFILE.DBF", "ERRORLOG.DBF"})
+    writeFile(library + "/" + table, "table");
 }
 
 QByteArray readFile(const QString& path) {
@@ -52,6 +63,13 @@ class AppFolderTest : public QObject {
   void firstStartLaysOutTheFolder();
   void secondStartUsesItAsItIs();
   void dataHomeFollowsTheEnvironment();
+  void linkIsNotFollowed_data();
+  void linkIsNotFollowed();
+  void folderWithoutLibraryIsLaidOutAgain_data();
+  void folderWithoutLibraryIsLaidOutAgain();
+  void incompleteLibraryIsNamed_data();
+  void incompleteLibraryIsNamed();
+  void killedLayoutsAreCleared();
   void failedLayoutLeavesNoFolder_data();
   void failedLayoutLeavesNoFolder();
   void picturesHome_data();
@@ -83,6 +101,8 @@ void AppFolderTest::workingFolderWithLibraryIsUsed_data() {
   QTest::addColumn<QString>("library");
   QTest::newRow("packed, as shipped") << "bsxlib/bsxlib.exe";
   QTest::newRow("unpacked, upper case") << "BSXLIB/GROUPHDR.DBF";
+  QTest::newRow("a configuration, which may name another library") << "BSX.INI";
+  QTest::newRow("a configuration, lower case") << "bsx.ini";
 }
 
 void AppFolderTest::workingFolderWithLibraryIsUsed() {
@@ -137,6 +157,7 @@ void AppFolderTest::secondStartUsesItAsItIs() {
   // The parent's own items and configuration, and an unpacked library.
   writeFile(folder + "BSX.INI", "[Bumblesnoot]\r\nPictureDir=/srv/class\r\n");
   writeFile(folder + "BSXLIB/PICS/MYNOSE.PIC", "a parent's nose");
+  writeTables(folder + "BSXLIB");
   QVERIFY(QFile::rename(folder + "bsxlib/bsxlib.exe", folder + "bsxlib/bsxlib.xxx"));
   const auto before = snapshot(folder);
   // A newer installed version does not reach it either.
@@ -153,6 +174,130 @@ void AppFolderTest::dataHomeFollowsTheEnvironment() {
   // A relative value is ignored, as the base-directory rules say.
   where_.dataHome = "data";
   QCOMPARE(appfolder::perUserFolder(where_), root() + "/home/.local/share/bumblesnoot/");
+}
+
+void AppFolderTest::linkIsNotFollowed_data() {
+  QTest::addColumn<bool>("dangling");
+  QTest::newRow("to a library") << false;
+  QTest::newRow("to nothing") << true;
+}
+
+void AppFolderTest::linkIsNotFollowed() {
+  QFETCH(bool, dangling);
+  const QString elsewhere = root() + "/elsewhere";
+  if (!dangling) {
+    writeFile(elsewhere + "/bsxlib/bsxlib.exe", "x");
+    writeTables(elsewhere + "/BSXLIB");
+  }
+  const QString folder = root() + "/home/.local/share/bumblesnoot";
+  QVERIFY(QDir().mkpath(root() + "/home/.local/share"));
+  QVERIFY(QFile::link(elsewhere, folder));
+  const auto before = snapshot(root());
+  try {
+    appfolder::locate(std::nullopt, where_);
+    QFAIL("the link was taken");
+  } catch (const BsxError& e) {
+    QCOMPARE(e.code(), err::PathFileAccess);
+    QVERIFY2(e.text().contains(folder) && e.text().contains("link"), qPrintable(e.text()));
+  }
+  QCOMPARE(snapshot(root()), before);
+  QVERIFY(QFileInfo(folder).isSymLink());
+}
+
+void AppFolderTest::folderWithoutLibraryIsLaidOutAgain_data() {
+  QTest::addColumn<QStringList>("present");  // "name=contents", "name/" for a folder
+  QTest::addColumn<QString>("archive");      // where the archive lands
+  QTest::newRow("empty library folder") << QStringList{"bsxlib/"} << "bsxlib/bsxlib.exe";
+  QTest::newRow("empty folder") << QStringList{} << "bsxlib/bsxlib.exe";
+  QTest::newRow("upper-case library folder") << QStringList{"BSXLIB/PICS/"} << "BSXLIB/bsxlib.exe";
+  QTest::newRow("a user's pictures and configuration")
+      << QStringList{"PICTURES/face.bsn=a child's face", "bsx.ini=[Bumblesnoot]\r\nPictureDir=/srv/class\r\n",
+                     "bsxlib/bsxlib.xxx=unpacked once", "BSXDATA/TOON0.BMP=a parent's strip"}
+      << "bsxlib/bsxlib.exe";
+}
+
+void AppFolderTest::folderWithoutLibraryIsLaidOutAgain() {
+  QFETCH(QStringList, present);
+  QFETCH(QString, archive);
+  const QString folder = root() + "/home/.local/share/bumblesnoot/";
+  QVERIFY(QDir().mkpath(folder));
+  for (const QString& entry : present) {
+    if (entry.endsWith("/"))
+      QVERIFY(QDir().mkpath(folder + entry));
+    else
+      writeFile(folder + entry.section('=', 0, 0), entry.section('=', 1).toUtf8());
+  }
+  auto expected = snapshot(where_.installedData);
+  expected.insert("BSX.INI", appfolder::initialConfiguration(appfolder::picturesHome(where_)));
+  expected.remove("bsxlib/bsxlib.exe");
+  expected.insert(archive, readFile(where_.installedData + "/bsxlib/bsxlib.exe"));
+  for (const auto& [name, bytes] : snapshot(folder).asKeyValueRange()) {
+    // What is there stays as it is, whatever its case.
+    for (const QString& shipped : expected.keys())
+      if (shipped.compare(name, Qt::CaseInsensitive) == 0 && shipped != name) expected.remove(shipped);
+    expected.insert(name, bytes);
+  }
+  QCOMPARE(appfolder::locate(std::nullopt, where_), folder);
+  QCOMPARE(snapshot(folder), expected);
+  QCOMPARE(QDir(root() + "/home/.local/share").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList{"bumblesnoot"});
+}
+
+void AppFolderTest::incompleteLibraryIsNamed_data() {
+  QTest::addColumn<QString>("ini");
+  QTest::addColumn<QStringList>("tables");  // of the library folder, which exists
+  QTest::addColumn<QString>("missing");
+  QTest::newRow("tables lost") << "" << QStringList{"GROUPHDR.DBF", "ERRORLOG.DBF"}
+                               << "BSXLIB/GROUPDTL.DBF, BSXLIB/CTLFILE.DBF are missing";
+  QTest::newRow("one table lost") << "" << QStringList{"GROUPHDR.DBF", "GROUPDTL.DBF", "CTLFILE.DBF"}
+                                  << "BSXLIB/ERRORLOG.DBF is missing";
+  QTest::newRow("a library of the user's, empty")
+      << "[Bumblesnoot]\r\nImageLibrary=MYLIB\r\n"
+      << QStringList{} << "MYLIB/GROUPHDR.DBF, MYLIB/GROUPDTL.DBF, MYLIB/CTLFILE.DBF, MYLIB/ERRORLOG.DBF are missing";
+}
+
+void AppFolderTest::incompleteLibraryIsNamed() {
+  QFETCH(QString, ini);
+  QFETCH(QStringList, tables);
+  QFETCH(QString, missing);
+  const QString folder = root() + "/home/.local/share/bumblesnoot/";
+  if (!ini.isEmpty()) writeFile(folder + "BSX.INI", ini.toUtf8());
+  const QString library = ini.isEmpty() ? "BSXLIB" : "MYLIB";
+  QVERIFY(QDir().mkpath(folder + library));
+  for (const QString& table : tables) writeFile(folder + library + "/" + table, "table");
+  writeFile(folder + "PICTURES/face.bsn", "a child's face");
+  const auto before = snapshot(root() + "/home");
+  try {
+    appfolder::locate(std::nullopt, where_);
+    QFAIL("an incomplete folder was taken");
+  } catch (const BsxError& e) {
+    QCOMPARE(e.code(), err::FileNotFound);
+    QVERIFY2(e.text().contains(root() + "/home/.local/share/bumblesnoot is incomplete: " + missing),
+             qPrintable(e.text()));
+  }
+  QCOMPARE(snapshot(root() + "/home"), before);
+}
+
+// First starts killed while laying out, an earlier version's among them, and
+// one still at work; cleared by the next start, whether or not one finished.
+void AppFolderTest::killedLayoutsAreCleared() {
+  const QString share = root() + "/home/.local/share/";
+  const QString gone = QString::number(goneProcessId());
+  const QStringList cleared = {".bumblesnoot.bsxtmp." + gone + ".Ab12Cd", ".bumblesnoot-Xy34Zw"};
+  const QStringList kept = {".bumblesnoot.bsxtmp." + QString::number(::getpid()) + ".Ab12Cd", ".bumblesnoot-Fresh1",
+                            ".other-Ab12Cd", "bumblesnoot-Ab12Cd", ".bumblesnoot-Ab12Cde"};
+  for (const bool laidOut : {false, true}) {
+    for (const QString& name : cleared + kept) {
+      writeFile(share + name + "/bsxlib/bsxlib.exe", "half");
+      QVERIFY(QDir().mkpath(share + name + "/BSXDATA"));
+      if (name != ".bumblesnoot-Fresh1") QVERIFY(backdate(share + name, LeftoverMinutes + 1));
+    }
+    QCOMPARE(appfolder::locate(std::nullopt, where_), share + "bumblesnoot/");
+    QStringList expected = kept + QStringList{"bumblesnoot"};
+    expected.sort();
+    QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    QVERIFY2(laidOut || QFileInfo(share + "bumblesnoot/BSX.INI").isFile(), "the layout went on");
+  }
 }
 
 void AppFolderTest::failedLayoutLeavesNoFolder_data() {

@@ -1,8 +1,10 @@
 // BSX.INI reading and the folders start-up works out from it.
 #include "FakePlatform.h"
+#include "Leftovers.h"
 
 #include "app/BSXModule.h"
 #include "app/ProfileFile.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@ class ConfigTest : public QObject {
   void existingPicturesFolderIsNoError();
   void picturesFolderWithMissingParentStopsStartUp();
   void picturesFolderThatIsAFileStopsStartUp();
+  void leftoversOfKilledWritersAreCleared();
 
  private:
   void writeFile(const QString& name, const QByteArray& content);
@@ -178,6 +181,27 @@ void ConfigTest::picturesFolderThatIsAFileStopsStartUp() {
   QCOMPARE(BSXModule::fncSetPathInfo(), short(9999));
   QCOMPARE(fake_->messages.size(), 1);
   QVERIFY(fake_->messages[0].text.contains("\rError Code: 75\r"));
+}
+
+// An unpack, an item save and a picture save, each killed before its rename,
+// and one still at work; the library named by BSX.INI is the one cleared.
+void ConfigTest::leftoversOfKilledWritersAreCleared() {
+  writeFile("BSX.INI", "[Bumblesnoot]\r\nImageLibrary=OTHERLIB\r\nPictureDir=ART\r\n");
+  const QString gone = QString::number(goneProcessId());
+  const QString live = QString::number(QCoreApplication::applicationPid());
+  const QStringList cleared = {"OTHERLIB/.bsxtmp." + gone + ".1", "OTHERLIB/IMAGES/.bsxtmp." + gone + ".7",
+                               "OTHERLIB/PICS/.bsxtmp." + gone + ".2", "OTHERLIB/PICS/.NOSE12.PIC.Ab12Cd.bsxtmp",
+                               "ART/.bsxtmp." + gone + ".3"};
+  const QStringList kept = {"OTHERLIB/PICS/.bsxtmp." + live + ".1", "OTHERLIB/PICS/NOSE12.PIC",
+                            "BSXLIB/PICS/.bsxtmp." + gone + ".4", "ART/face.bsn"};
+  for (const QString& name : cleared + kept) {
+    QVERIFY(QDir(app()).mkpath(QFileInfo(name).path()));
+    writeFile(name, "x");
+    QVERIFY(backdate(app() + name, LeftoverMinutes + 1));
+  }
+  QCOMPARE(BSXModule::fncSetPathInfo(), short(0));
+  for (const QString& name : cleared) QVERIFY2(!QFileInfo::exists(app() + name), qPrintable(name));
+  for (const QString& name : kept) QVERIFY2(QFileInfo::exists(app() + name), qPrintable(name));
 }
 
 QTEST_MAIN(ConfigTest)

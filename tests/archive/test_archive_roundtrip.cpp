@@ -1,6 +1,7 @@
 // Packing a library and unpacking it with the extractor started as its own
 // process, the way the program's first run does.
 #include "ArchiveKit.h"
+#include "Leftovers.h"
 #include "Pack.h"
 #include "Payload.h"
 
@@ -160,6 +161,23 @@ class TestArchiveRoundTrip : public QObject {
     // Combined switches too.
     QCOMPARE(kit::runExtractor(app, {"-do"}).exitCode, 0);
     QCOMPARE(unpacked(app), kit::snapshot(lib_));
+  }
+
+  // An unpack killed before its renames left its files; one running now keeps its own.
+  void leftoversOfAKilledUnpackGo() {
+    const QString app = tmp_.filePath("killed");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
+    const QString gone = QString::number(goneProcessId());
+    const QString live = QString::number(QCoreApplication::applicationPid());
+    const QStringList cleared = {".bsxtmp." + gone + ".1", "PICS/.bsxtmp." + gone + ".12",
+                                 "IMAGES/.bsxtmp." + gone + ".3"};
+    const QStringList kept = {"PICS/.bsxtmp." + live + ".1", "PICS/.bsxtmp." + gone + ".x1",
+                              "PICS/bsxtmp." + gone + ".1", "NOTES/.bsxtmp." + gone + ".1"};
+    for (const QString& name : cleared + kept) QVERIFY(kit::writeFile(app + "/bsxlib/" + name, "x"));
+    kit::Run r = kit::runExtractor(app, {"-d", "-o"});
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    for (const QString& name : cleared) QVERIFY2(!QFileInfo::exists(app + "/bsxlib/" + name), qPrintable(name));
+    for (const QString& name : kept) QVERIFY2(QFileInfo::exists(app + "/bsxlib/" + name), qPrintable(name));
   }
 
   void withoutOverwriteRefuses() {

@@ -203,6 +203,11 @@ class FilesCommandsTest : public QObject {
                                                           << "face.xbmp" << true;
     QTest::newRow("facebmp gets the extension first") << "facebmp"
                                                       << "facebmp.bsn" << false;
+    // The longest name a folder takes: the hidden file beside it must be no longer.
+    const QString longest(251, QLatin1Char('f'));
+    QTest::newRow("255 bytes") << longest + ".bsn" << longest + ".bsn" << false;
+    QTest::newRow("255 bytes with the extension added") << longest << longest + ".bsn" << false;
+    QTest::newRow("255 bytes, bitmap") << longest + ".BMP" << longest + ".BMP" << true;
   }
   void saveNames() {
     QFETCH(QString, answer);

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -31,6 +35,24 @@ Run thumbnail(const QString& appFolder, const QStringList& arguments) {
   return r;
 }
 
+struct stat statOf(const QString& path) {
+  struct stat st {};
+  ::lstat(QFile::encodeName(path).constData(), &st);
+  return st;
+}
+
+// Sets the process's umask for its lifetime; the program started inherits it.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
 QImage scaled(const QImage& picture, int size) {
   return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
@@ -46,6 +68,10 @@ class TestFilesDesktop : public QObject {
   void thumbnailIsThePictureScaled();
   void thumbnailOfPictureWithLostItems();
   void thumbnailOfAFileThatIsNoPicture();
+  void thumbnailOutputThatIsNoFileIsRefused_data();
+  void thumbnailOutputThatIsNoFileIsRefused();
+  void thumbnailFileMode_data();
+  void thumbnailFileMode();
 };
 
 void TestFilesDesktop::thumbnailIsThePictureScaled_data() {
@@ -112,6 +138,90 @@ void TestFilesDesktop::thumbnailOfAFileThatIsNoPicture() {
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!QFileInfo::exists(out));
   }
+}
+
+void TestFilesDesktop::thumbnailOutputThatIsNoFileIsRefused_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("a FIFO open to all") << "fifo";
+  QTest::newRow("a device node") << "device";
+  QTest::newRow("a folder") << "folder";
+  QTest::newRow("a link to a file") << "link";
+  QTest::newRow("the picture itself") << "input";
+  QTest::newRow("the picture by another path") << "input, other path";
+  QTest::newRow("the picture by a hard link") << "hard link";
+}
+
+void TestFilesDesktop::thumbnailOutputThatIsNoFileIsRefused() {
+  QFETCH(QString, kind);
+  FilesSession s;
+  QVERIFY(s.ok());
+  s.choose({{0, 2}});
+  const QString in = s.pictures() + "face.bsn";
+  s.saveAs(in);
+  const struct stat picture = statOf(in);
+  QString out = s.pictures() + "face.png";
+  const QByteArray native = QFile::encodeName(out);
+  if (kind == "fifo") {
+    QCOMPARE(::mkfifo(native.constData(), 0666), 0);
+    QCOMPARE(::chmod(native.constData(), 0666), 0);
+  } else if (kind == "device" && ::mknod(native.constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    QSKIP("making a device node takes root");
+  } else if (kind == "folder") {
+    QVERIFY(QDir().mkdir(out));
+  } else if (kind == "link") {
+    QFile other(s.pictures() + "other.png");
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(s.pictures() + "other.png", out));
+  } else if (kind == "input") {
+    out = in;
+  } else if (kind == "input, other path") {
+    out = s.pictures() + "../" + QFileInfo(s.pictures()).dir().dirName() + "/./face.bsn";
+  } else if (kind == "hard link") {
+    QCOMPARE(::link(QFile::encodeName(in).constData(), native.constData()), 0);
+  }
+  const struct stat before = statOf(out);
+
+  const Run r = thumbnail(s.app.folder(), {in, out, "128"});
+  QVERIFY2(r.finished, qPrintable(r.err));
+  QCOMPARE(r.exitCode, 1);
+  QVERIFY2(r.err.contains(QStringLiteral("Error Code: 75")), qPrintable(r.err));
+  const struct stat after = statOf(out);
+  QCOMPARE(after.st_ino, before.st_ino);
+  QCOMPARE(after.st_mode, before.st_mode);
+  // A file renamed over it would be a new one.
+  QCOMPARE(statOf(in).st_ino, picture.st_ino);
+  QCOMPARE(statOf(in).st_size, picture.st_size);
+  if (kind == "link") QCOMPARE(statOf(s.pictures() + "other.png").st_size, 0);
+}
+
+void TestFilesDesktop::thumbnailFileMode_data() {
+  QTest::addColumn<int>("umask");
+  QTest::addColumn<int>("existing");  // the mode of a file there before, 0 for none
+  QTest::addColumn<int>("expected");
+  QTest::newRow("new, umask 022") << 022 << 0 << 0644;
+  QTest::newRow("new, umask 077") << 077 << 0 << 0600;
+  QTest::newRow("replaced keeps its mode") << 022 << 0640 << 0640;
+}
+
+void TestFilesDesktop::thumbnailFileMode() {
+  QFETCH(int, umask);
+  QFETCH(int, existing);
+  QFETCH(int, expected);
+  FilesSession s;
+  QVERIFY(s.ok());
+  const QString in = s.pictures() + "face.bsn";
+  s.saveAs(in);
+  const QString out = s.pictures() + "face.png";
+  if (existing) {
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(::chmod(QFile::encodeName(out).constData(), static_cast<mode_t>(existing)), 0);
+  }
+  Umask mask(static_cast<mode_t>(umask));
+  const Run r = thumbnail(s.app.folder(), {in, out, "64"});
+  QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.err));
+  QVERIFY(S_ISREG(statOf(out).st_mode));
+  QCOMPARE(int(statOf(out).st_mode & 07777), expected);
 }
 
 QTEST_MAIN(TestFilesDesktop)

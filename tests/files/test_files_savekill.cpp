@@ -1,6 +1,9 @@
 // A save killed at any moment: the picture file holds the old picture or the
 // new one whole, what the save left beside it is hidden and recognisable, and
-// the next save of the same picture clears it away, and only its own.
+// the next save into the folder clears it away, and only what a killed writer
+// left.
+#include "Leftovers.h"
+
 #include "core/ErrorReport.h"
 #include "core/WholeFile.h"
 
@@ -65,8 +68,7 @@ class FilesSaveKillTest : public QObject {
       QVERIFY(now == pictures[0] || now == pictures[1]);
       for (const QString& name : entries(dir.path())) {
         if (name == QStringLiteral("face.bsn")) continue;
-        QVERIFY2(isBesideName(name, QStringLiteral("face.bsn")),
-                 qPrintable(QStringLiteral("left beside the picture: ") + name));
+        QVERIFY2(isLeftoverFile(dir.path(), name), qPrintable(QStringLiteral("left beside the picture: ") + name));
         ++leftovers;
       }
     }
@@ -75,20 +77,51 @@ class FilesSaveKillTest : public QObject {
     qInfo("%d kills, %d files left beside the picture along the way", kills, leftovers);
   }
 
-  // Only what a save of the same picture leaves is cleared away.
-  void onlyItsOwnLeftoversGo() {
+  // Each entry is made beside a picture that is then saved.
+  void onlyLeftoversOfEndedWritersGo_data() {
+    QTest::addColumn<QString>("name");  // {gone}, {live}: a process id
+    QTest::addColumn<QString>("kind");  // file, old file, folder, link
+    QTest::addColumn<bool>("cleared");
+    const auto row = [](const char* title, const char* name, const char* kind, bool cleared) {
+      QTest::newRow(title) << QString::fromLatin1(name) << QString::fromLatin1(kind) << cleared;
+    };
+    row("writer gone", ".bsxtmp.{gone}.1", "file", true);
+    row("writer gone, letters", ".bsxtmp.{gone}.Ab12Cd", "file", true);
+    row("writer still running", ".bsxtmp.{live}.1", "old file", false);
+    row("no part of its own", ".bsxtmp.{gone}.", "file", false);
+    row("more after the part", ".bsxtmp.{gone}.1.bak", "file", false);
+    row("not hidden", "bsxtmp.{gone}.1", "file", false);
+    row("leading zero", ".bsxtmp.0{gone}.1", "file", false);
+    row("no process id", ".bsxtmp.x12.1", "old file", false);
+    row("a folder", ".bsxtmp.{gone}.1", "folder", false);
+    row("a link", ".bsxtmp.{gone}.1", "link", false);
+    row("earlier form, old", ".face.bsn.Ab12Cd.bsxtmp", "old file", true);
+    row("earlier form of another picture, old", ".other.bsn.zz9zz9.bsxtmp", "old file", true);
+    row("earlier form, recent: a writer may be at work", ".face.bsn.Ab12Cd.bsxtmp", "file", false);
+    row("earlier form, five letters", ".face.bsn.Ab12C.bsxtmp", "old file", false);
+    row("earlier form, not hidden", "face.bsn.Ab12Cd.bsxtmp", "old file", false);
+    row("earlier form, no name", "..Ab12Cd.bsxtmp", "old file", false);
+    row("a user's hidden notes", ".face.bsn.notes", "old file", false);
+    row("a user's picture", "other.bsn", "old file", false);
+  }
+  void onlyLeftoversOfEndedWritersGo() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, cleared);
+    name.replace("{gone}", QString::number(goneProcessId())).replace("{live}", QString::number(::getpid()));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QStringList others = {QStringLiteral(".other.bsn.Ab12Cd.bsxtmp"), QStringLiteral(".face.bsn.notes"),
-                                QStringLiteral(".face.bsn.Ab12C.bsxtmp"), QStringLiteral("face.bsn.Ab12Cd.bsxtmp"),
-                                QStringLiteral("other.bsn")};
-    for (const QString& name :
-         others + QStringList{QStringLiteral(".face.bsn.Ab12Cd.bsxtmp"), QStringLiteral(".face.bsn.zz9zz9.bsxtmp")})
-      QVERIFY(writeRaw(dir.filePath(name), "x"));
+    const QString path = dir.filePath(name);
+    if (kind == "folder")
+      QVERIFY(QDir().mkdir(path));
+    else if (kind == "link")
+      QVERIFY(QFile::link(dir.filePath("other.bsn"), path));
+    else
+      QVERIFY(writeRaw(path, "x"));
+    if (kind == "old file") QVERIFY(backdate(path, LeftoverMinutes + 1));
+
     writeWholeFile(dir.filePath(QStringLiteral("face.bsn")), "picture");
-    QStringList expected = others + QStringList{QStringLiteral("face.bsn")};
-    expected.sort();
-    QCOMPARE(entries(dir.path()), expected);
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !cleared);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("face.bsn"))), QByteArray("picture"));
   }
 };

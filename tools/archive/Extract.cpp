@@ -2,11 +2,15 @@
 
 #include "Handles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -168,6 +172,62 @@ class PendingFile {
   bool created_ = false;
   bool placed_ = false;
 };
+
+constexpr char PendingMark[] = ".bsxtmp.";
+
+bool allDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A name PendingFile gives, ".bsxtmp.PID.N", of an unpack whose process is gone.
+bool isLeftoverOfGoneUnpack(const std::string& name) {
+  if (name.rfind(PendingMark, 0) != 0) return false;
+  const std::string rest = name.substr(std::strlen(PendingMark));
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string::npos || !allDigits(rest.substr(dot + 1))) return false;
+  const std::string pid = rest.substr(0, dot);
+  if (!allDigits(pid) || pid[0] == '0' || pid.size() > 9) return false;
+  const long value = std::strtol(pid.c_str(), nullptr, 10);
+  return value > 1 && ::kill(static_cast<pid_t>(value), 0) != 0 && errno == ESRCH;
+}
+
+void removeLeftovers(int folder) {
+  const int listing = ::dup(folder);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (!dir) {
+    ::close(listing);
+    return;
+  }
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (isLeftoverOfGoneUnpack(entry->d_name) && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      ::unlinkat(folder, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// What an unpack killed before its renames left in the folders this one writes to.
+void clearLeftovers(int root, const std::vector<EntryInfo>& entries, bool flat) {
+  std::set<std::string> folders{""};
+  for (const EntryInfo& e : entries) {
+    const std::string dest = destinationOf(e, flat);
+    if (e.kind == EntryKind::File && !dest.empty()) {
+      const std::size_t slash = dest.rfind('/');
+      folders.insert(slash == std::string::npos ? std::string() : dest.substr(0, slash));
+    }
+  }
+  for (const std::string& rel : folders) {
+    std::string ignored;
+    const UniqueFd folder = openFolder(root, rel, false, &ignored);
+    if (folder.valid()) removeLeftovers(folder.get());
+  }
+}
 
 struct Writer {
   int root;
@@ -339,6 +399,7 @@ bool extractPayload(const Bytes& payload, const std::string& targetDir, const Ex
     return false;
   }
   if (!preflight(root.get(), entries, options, error)) return false;
+  clearLeftovers(root.get(), entries, !options.createFolders);
 
   Writer writer{root.get(), options, {}};
   if (!options.orderLog.empty()) {

@@ -27,8 +27,9 @@ struct ExtractOptions {
 bool scanEntries(const Bytes& payload, std::vector<EntryInfo>* entries, std::string* error);
 
 // Unpacks payload into the folder targetDir, which must exist. Each file is
-// written under a temporary name beside its final one and renamed into place;
-// the marker file comes last, after everything else is on disk.
+// written under a temporary name beside its final one, ".bsxtmp.PID.N", and
+// renamed into place; the marker file comes last, after everything else is on
+// disk. Such names of an unpack whose process is gone are removed first.
 bool extractPayload(const Bytes& payload, const std::string& targetDir, const ExtractOptions& options,
                     std::string* error);
 
