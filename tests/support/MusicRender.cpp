@@ -11,9 +11,9 @@ namespace musicrender {
 
 QString soundfont() { return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"); }
 
-std::shared_ptr<SharedSynth> loadedSynth() {
+std::shared_ptr<SharedSynth> loadedSynth(const QString& file) {
   SharedSynth::Options options;
-  options.soundfont = soundfont();
+  options.soundfont = file;
   options.renderOnly = true;
   auto synth = std::make_shared<SharedSynth>(options);
   synth->load();

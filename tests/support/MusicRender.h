@@ -16,9 +16,9 @@ namespace musicrender {
 // Debian's small General MIDI soundfont, one of the project's packages.
 QString soundfont();
 
-// A render-only synthesizer on soundfont(), loaded; nullptr when it did not
+// A render-only synthesizer on the soundfont, loaded; nullptr when it did not
 // load within ten seconds.
-std::shared_ptr<SharedSynth> loadedSynth();
+std::shared_ptr<SharedSynth> loadedSynth(const QString& file = soundfont());
 
 // Counts a player's notices.
 struct Notices {
