@@ -3,11 +3,13 @@
 #include "app/AppFolder.h"
 #include "app/CommandLine.h"
 #include "app/ModuleState.h"
+#include "app/Music.h"
 #include "app/StartupTiming.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "core/ProgramTitle.h"
 #include "core/QtPlatform.h"
+#include "core/SharedSynth.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +179,9 @@ bool startUp() {
 bool Main() {
   if (!startUp()) return false;
   auto& s = state();
+  // Loaded while the first window comes up, so its tune starts at once; not
+  // before, for a start that fails.
+  if (s.musicStart) s.musicStart();
   const bool shown = guardNoLog("BSXModule.Main()", [&] {
     if (s.firstWindowHook)
       s.firstWindowHook();
@@ -235,6 +240,13 @@ int run(int argc, char** argv) {
   if (thumbnail) {
     thumbnail->input = absolute(thumbnail->input);
     thumbnail->output = absolute(thumbnail->output);
+  }
+  if (!thumbnail) {
+    auto synth = std::make_shared<SharedSynth>();
+    const UserSettings settings;
+    real.setMusicSynth(synth);
+    installMusicSwitch(synth, settings);
+    state().musicStart = [synth, settings] { startMusic(*synth, settings); };
   }
   if (options.picture) setStartUpPicture(absolute(*options.picture));
   setStartUpChildLock(options.childLock);

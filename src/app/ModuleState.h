@@ -12,6 +12,7 @@ struct State {
   bool startUpChildLock = false;
   std::function<xb::Engine*()> engineStartHook;
   std::function<void()> firstWindowHook;
+  std::function<void()> musicStart;  // loads the synthesizer when the music is on
 };
 
 State& state();

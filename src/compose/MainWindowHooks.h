@@ -1,6 +1,6 @@
 // The main window's commands whose work lives in the parts above the window or
 // beside it (files, printing, painting, the selection window, the start of demo
-// mode, Library Manager, About box). The composition root fills them before
+// mode, Library Manager, About box, the music switch). The composition root fills them before
 // the first window shows (app/FirstWindow.cpp); an empty one does nothing, and
 // Library Manager without one leaves the window shown. The window calls them
 // inside its own error handlers. New and stopping the demo are the window's
@@ -34,6 +34,10 @@ struct MainWindowHooks {
   Command EDITUNDO_Click;
   Command EDITREDO_Click;
   Command FILEPRINTCOLOURINGPAGE_Click;
+  // Options > Music: whether the user has the music on (none: on), and the
+  // switch, which keeps the choice for the next start.
+  std::function<bool()> musicOn;
+  std::function<void(bool on)> setMusicOn;
   // After each command from the window's controls and menus: the picture
   // may have changed.
   Command afterCommand;

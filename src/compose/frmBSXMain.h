@@ -122,6 +122,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void FILEPRINTCOLOURINGPAGE_Click();
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
+  void OPTIONSMUSIC_Click();
   childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -172,9 +173,11 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* EDITREDO = nullptr;
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
+  QAction* OPTIONSMUSIC = nullptr;
   childlock::WindowLock* childLock_ = nullptr;
 
   void buildExtraMenus();
+  void buildMusicEntry();
   void afterCommand();
 
   void buildControls();

@@ -1,6 +1,7 @@
 // The main window's menus: captions, access keys, shortcuts and their states.
 #include "compose/frmBSXMain.h"
 
+#include "compose/MainWindowHooks.h"
 #include "core/ErrorReport.h"
 #include "model/CompositionState.h"
 #include "raster/PartsMenu.h"
@@ -100,6 +101,7 @@ void frmBSXMain::buildExtraMenus() {
   OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", QStringLiteral("&Child Lock"));
   OPTIONSCHILDLOCK->setCheckable(true);
   HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
+  buildMusicEntry();
 
   childLock_ = new childlock::WindowLock(this);
   connect(childLock_, &childlock::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
@@ -114,6 +116,22 @@ void frmBSXMain::buildExtraMenus() {
   // Connected last, so it runs after the command of every entry.
   for (QMenu* menu : {FILEMENU, EDITMENU, PARTSMENU, OPTIONS, HELP})
     for (QAction* action : menu->actions()) connect(action, &QAction::triggered, this, &frmBSXMain::afterCommand);
+}
+
+// After the child lock: M is the access key of no other Options entry, and it
+// has no shortcut a child could hit by chance.
+void frmBSXMain::buildMusicEntry() {
+  OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", QStringLiteral("&Music"));
+  OPTIONSMUSIC->setCheckable(true);
+  const auto& musicOn = mainWindowHooks().musicOn;
+  OPTIONSMUSIC->setChecked(!musicOn || musicOn());
+  connect(OPTIONSMUSIC, &QAction::triggered, this, &frmBSXMain::OPTIONSMUSIC_Click);
+}
+
+void frmBSXMain::OPTIONSMUSIC_Click() {
+  guard("frmBSXMain.OPTIONSMUSIC_Click()", [&] {
+    if (const auto& setMusicOn = mainWindowHooks().setMusicOn) setMusicOn(OPTIONSMUSIC->isChecked());
+  });
 }
 
 void frmBSXMain::subSetPartsMenu() {

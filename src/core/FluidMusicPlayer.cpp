@@ -2,61 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <fluidsynth.h>
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
+#include <atomic>
+#include <climits>
 
 namespace {
-
-// FluidSynth writes its own errors to stderr, several lines for one missing
-// device; it is kept quiet and its last word goes into our one line instead.
-std::mutex logMutex;
-QString lastFluidMessage;
-
-void keepFluidMessage(int, const char* message, void*) {
-  const std::lock_guard lock(logMutex);
-  lastFluidMessage = QString::fromLocal8Bit(message);
-}
-
-QString takeFluidMessage() {
-  const std::lock_guard lock(logMutex);
-  return std::exchange(lastFluidMessage, QString());
-}
-
-void quietFluidSynth() {
-  static const bool done = [] {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, keepFluidMessage, nullptr);
-    return true;
-  }();
-  (void)done;
-}
-
-// ALSA without a card prints a page of noise before it fails; skip it then.
-bool alsaHasPlaybackDevice() {
-  const QStringList pcms = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
-  return !pcms.isEmpty();
-}
-
-// FluidSynth hands a file that is no SoundFont to its other loaders, which
-// complain on stderr in their own words; such a file is refused first.
-bool looksLikeSoundfont(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = file.read(12);
-  return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("sfbk");
-}
-
-// The players with a file open, oldest first. User-interface thread only.
-std::vector<const FluidMusicPlayer*>& openPlayers() {
-  static std::vector<const FluidMusicPlayer*> players;
-  return players;
-}
 
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
   return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData() + at));
@@ -64,26 +17,48 @@ quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
 
 }  // namespace
 
-struct FluidMusicPlayer::Synth {
-  struct Deleter {
-    void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
-    void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
-    void operator()(fluid_audio_driver_t* p) const { delete_fluid_audio_driver(p); }
-    void operator()(fluid_player_t* p) const { delete_fluid_player(p); }
-  };
-  // Declared so that they go in reverse: player, driver, synth, settings.
-  std::unique_ptr<fluid_settings_t, Deleter> settings;
-  std::unique_ptr<fluid_synth_t, Deleter> synth;
-  std::unique_ptr<fluid_audio_driver_t, Deleter> driver;
-  std::unique_ptr<fluid_player_t, Deleter> player;
-  int sampleRate = 44100;
-  float gain = 0.2f;  // the synthesizer's own, while it is heard
+// Where the player's events go: its own block of the synthesizer's channels.
+// Read by FluidSynth's thread while the fluid player lives.
+struct FluidMusicPlayer::Route {
+  fluid_synth_t* synth = nullptr;
+  int firstChannel = -1;
+  std::atomic<bool> heard{false};
+
+  static int forward(void* data, fluid_midi_event_t* event) {
+    const auto* r = static_cast<const Route*>(data);
+    const int channel = r->firstChannel + (fluid_midi_event_get_channel(event) & 0x0f);
+    const int key = fluid_midi_event_get_key(event);
+    switch (fluid_midi_event_get_type(event)) {
+      case 0x80:
+        return fluid_synth_noteoff(r->synth, channel, key);
+      case 0x90:
+        if (fluid_midi_event_get_velocity(event) == 0) return fluid_synth_noteoff(r->synth, channel, key);
+        // A player that is not heard keeps its channels' state, never a note.
+        return r->heard ? fluid_synth_noteon(r->synth, channel, key, fluid_midi_event_get_velocity(event)) : FLUID_OK;
+      case 0xa0:
+        return fluid_synth_key_pressure(r->synth, channel, key, fluid_midi_event_get_value(event));
+      case 0xb0:
+        return fluid_synth_cc(r->synth, channel, fluid_midi_event_get_control(event),
+                              fluid_midi_event_get_value(event));
+      case 0xc0:
+        return fluid_synth_program_change(r->synth, channel, fluid_midi_event_get_program(event));
+      case 0xd0:
+        return fluid_synth_channel_pressure(r->synth, channel, fluid_midi_event_get_program(event));
+      case 0xe0:
+        return fluid_synth_pitch_bend(r->synth, channel, fluid_midi_event_get_pitch(event));
+      default:
+        return FLUID_OK;  // a system message would reach the other players' channels
+    }
+  }
 };
 
-FluidMusicPlayer::FluidMusicPlayer() : FluidMusicPlayer(Options{}) {}
+void FluidMusicPlayer::PlayerDeleter::operator()(fluid_player_t* p) const { delete_fluid_player(p); }
 
-FluidMusicPlayer::FluidMusicPlayer(Options options) : options_(std::move(options)) {
-  quietFluidSynth();
+FluidMusicPlayer::FluidMusicPlayer(std::shared_ptr<SharedSynth> synth)
+    : FluidMusicPlayer(std::move(synth), Options{}) {}
+
+FluidMusicPlayer::FluidMusicPlayer(std::shared_ptr<SharedSynth> synth, Options options)
+    : synth_(std::move(synth)), options_(options) {
   noticeTimer_.setSingleShot(true);
   noticeTimer_.setInterval(0);
   QObject::connect(&noticeTimer_, &QTimer::timeout, [this] { notifyDone(); });
@@ -92,12 +67,6 @@ FluidMusicPlayer::FluidMusicPlayer(Options options) : options_(std::move(options
 }
 
 FluidMusicPlayer::~FluidMusicPlayer() { close(); }
-
-QStringList FluidMusicPlayer::soundfontCandidates() {
-  const QString dir = QStringLiteral("/usr/share/sounds/sf2/");
-  return {dir + QStringLiteral("default-GM.sf2"), dir + QStringLiteral("TimGM6mb.sf2"),
-          dir + QStringLiteral("FluidR3_GM.sf2")};
-}
 
 QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) {
   if (bytes.size() < 14 || !bytes.startsWith("MThd") || bigEndian32(bytes, 4) != 6)
@@ -114,117 +83,120 @@ QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) {
   return {};
 }
 
-void FluidMusicPlayer::fail(const QString& path, const QString& reason) {
-  const QString detail = takeFluidMessage();
-  qWarning("Bumblesnoot: the music stays silent: %s: %s%s", qUtf8Printable(QDir::toNativeSeparators(path)),
+void FluidMusicPlayer::fail(const QString& reason) {
+  const QString detail = SharedSynth::takeFluidMessage();
+  qWarning("Bumblesnoot: the music stays silent: %s: %s%s", qUtf8Printable(QDir::toNativeSeparators(path_)),
            qUtf8Printable(reason),
            detail.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (") + detail + QLatin1Char(')')));
-  synth_.reset();
-}
-
-FluidMusicPlayer::Loaded FluidMusicPlayer::loadSynth(const Options& options, const QString& soundfont) {
-  auto s = std::make_unique<Synth>();
-  s->settings.reset(new_fluid_settings());
-  if (!s->settings) return {nullptr, QStringLiteral("FluidSynth could not start")};
-  if (options.renderOnly) fluid_settings_setstr(s->settings.get(), "player.timing-source", "sample");
-  s->synth.reset(new_fluid_synth(s->settings.get()));
-  if (!s->synth) return {nullptr, QStringLiteral("FluidSynth could not start")};
-  if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
-    return {nullptr, QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont)};
-  double rate = 44100;
-  fluid_settings_getnum(s->settings.get(), "synth.sample-rate", &rate);
-  s->sampleRate = static_cast<int>(rate);
-  s->gain = fluid_synth_get_gain(s->synth.get());
-
-  if (!options.renderOnly) {
-    for (const QString& name : options.audioDrivers) {
-      if (name == QLatin1String("alsa") && !alsaHasPlaybackDevice()) continue;
-      fluid_settings_setstr(s->settings.get(), "audio.driver", name.toLatin1().constData());
-      s->driver.reset(new_fluid_audio_driver(s->settings.get(), s->synth.get()));
-      if (s->driver) break;
-    }
-    if (!s->driver) return {nullptr, QStringLiteral("no audio device")};
-  }
-  takeFluidMessage();  // the drivers that were tried before one worked
-  return {std::move(s), QString()};
+  stop();
+  wantedPlay_ = -1;
 }
 
 void FluidMusicPlayer::open(const QString& path) {
   close();
   path_ = path;
-  openPlayers().push_back(this);
-  hearOnlyTheNewest();
   // The notice comes whatever the outcome, so a window's loop simply finds
-  // nothing to play: at once when the file or the soundfont is wrong, else
-  // once the synthesizer is ready.
-  auto refuse = [&](const QString& reason) {
-    fail(path, reason);
-    noticeTimer_.start();
-  };
-
+  // nothing to play: at once when the file is wrong, else once the
+  // synthesizer is ready.
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  if (!file.open(QIODevice::ReadOnly)) {
+    fail(file.errorString());
+    return noticeTimer_.start();
+  }
   tune_ = file.readAll();
-  if (const QString fault = midiFileFault(tune_); !fault.isEmpty()) return refuse(fault);
-
-  QString soundfont = options_.soundfont;
-  if (soundfont.isEmpty())
-    for (const QString& candidate : soundfontCandidates())
-      if (QFileInfo::exists(candidate)) {
-        soundfont = candidate;
-        break;
-      }
-  if (soundfont.isEmpty() || !QFileInfo::exists(soundfont))
-    return refuse(QStringLiteral("no General MIDI soundfont in /usr/share/sounds/sf2"));
-  if (!looksLikeSoundfont(soundfont))
-    return refuse(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
-
-  // Loading the soundfont and reaching the sound server take a good part of a
-  // second on a busy machine: off the user-interface thread, so the windows
-  // show meanwhile.
-  loading_ = std::async(std::launch::async, [options = options_, soundfont] { return loadSynth(options, soundfont); });
-  statusTimer_.setInterval(LoadPollMs);
-  statusTimer_.start();
+  if (const QString fault = midiFileFault(tune_); !fault.isEmpty()) {
+    fail(fault);
+    return noticeTimer_.start();
+  }
+  open_ = true;
+  route_ = std::make_unique<Route>();
+  route_->firstChannel = synth_->attach(this);
+  setHeard(synth_->isHeard(this));
+  switch (synth_->state()) {
+    case SharedSynth::State::Loading:
+      noticeDue_ = true;
+      return;
+    case SharedSynth::State::Failed:
+      fail(synth_->failure());
+      break;
+    case SharedSynth::State::Ready:
+    case SharedSynth::State::Off:  // the user's choice: silent, and no word about it
+      break;
+  }
+  noticeTimer_.start();
 }
 
-void FluidMusicPlayer::finishLoading() {
-  Loaded loaded = loading_.get();
-  statusTimer_.stop();
-  statusTimer_.setInterval(options_.statusPollMs);
-  if (loaded.synth)
-    synth_ = std::move(loaded.synth);
-  else
-    fail(path_, loaded.failure);
-  hearOnlyTheNewest();
-  if (pendingPlay_ >= 0) play(std::exchange(pendingPlay_, -1));
-  notifyDone();
+void FluidMusicPlayer::synthChanged() {
+  switch (synth_->state()) {
+    case SharedSynth::State::Loading:
+      return;
+    case SharedSynth::State::Ready:
+      if (wantedPlay_ >= 0) start(wantedPlay_);
+      break;
+    case SharedSynth::State::Failed:
+      fail(synth_->failure());
+      break;
+    case SharedSynth::State::Off:
+      // Music back on starts the tune again from its beginning.
+      if (wantedPlay_ >= 0) wantedPlay_ = 0;
+      stop();
+      break;
+  }
+  if (std::exchange(noticeDue_, false)) noticeTimer_.start();
 }
 
 void FluidMusicPlayer::play(qint64 position) {
-  if (loading_.valid()) {
-    pendingPlay_ = qMax<qint64>(position, 0);
-    return;
-  }
-  if (!synth_) return;
-  statusTimer_.stop();
-  playing_ = false;
-  synth_->player.reset();
-  synth_->player.reset(new_fluid_player(synth_->synth.get()));
-  fluid_player_t* player = synth_->player.get();
-  if (!player || fluid_player_add_mem(player, tune_.constData(), static_cast<size_t>(tune_.size())) != FLUID_OK)
-    return fail(path_, QStringLiteral("FluidSynth could not play it"));
+  if (!open_) return;
+  wantedPlay_ = qMax<qint64>(position, 0);
+  if (synth_->state() == SharedSynth::State::Ready) start(wantedPlay_);
+}
+
+void FluidMusicPlayer::start(qint64 position) {
+  stop();
+  if (route_->firstChannel < 0) return;  // every channel taken: silent
+  route_->synth = synth_->synth();
+  resetChannels();
+  player_.reset(new_fluid_player(route_->synth));
+  fluid_player_t* player = player_.get();
+  if (!player || fluid_player_set_playback_callback(player, &Route::forward, route_.get()) != FLUID_OK ||
+      fluid_player_add_mem(player, tune_.constData(), static_cast<size_t>(tune_.size())) != FLUID_OK)
+    return fail(QStringLiteral("FluidSynth could not play it"));
   if (position > 0) fluid_player_seek(player, static_cast<int>(qMin<qint64>(position, INT_MAX)));
-  if (fluid_player_play(player) != FLUID_OK) return fail(path_, QStringLiteral("FluidSynth could not play it"));
+  if (fluid_player_play(player) != FLUID_OK) return fail(QStringLiteral("FluidSynth could not play it"));
   playing_ = true;
   statusTimer_.start();
 }
 
-void FluidMusicPlayer::watchStatus() {
-  if (loading_.valid()) {
-    if (loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishLoading();
-    return;
+void FluidMusicPlayer::stop() {
+  statusTimer_.stop();
+  playing_ = false;
+  player_.reset();
+  if (route_ && synth_->synth() && route_->firstChannel >= 0)
+    for (int c = 0; c < SharedSynth::BlockChannels; ++c)
+      fluid_synth_all_sounds_off(synth_->synth(), route_->firstChannel + c);
+}
+
+// The block as a new device has it, whatever the tune before left there.
+void FluidMusicPlayer::resetChannels() {
+  fluid_synth_t* synth = route_->synth;
+  for (int c = route_->firstChannel; c < route_->firstChannel + SharedSynth::BlockChannels; ++c) {
+    fluid_synth_cc(synth, c, 121, 0);  // reset all controllers
+    fluid_synth_cc(synth, c, 0, 0);    // bank select
+    fluid_synth_cc(synth, c, 32, 0);
+    fluid_synth_program_change(synth, c, 0);
   }
-  fluid_player_t* player = synth_ ? synth_->player.get() : nullptr;
+}
+
+void FluidMusicPlayer::setHeard(bool heard) {
+  if (!route_) return;
+  route_->heard = heard;
+  if (!heard && synth_->synth() && route_->firstChannel >= 0)
+    for (int c = 0; c < SharedSynth::BlockChannels; ++c)
+      fluid_synth_all_sounds_off(synth_->synth(), route_->firstChannel + c);
+}
+
+void FluidMusicPlayer::watchStatus() {
+  fluid_player_t* player = player_.get();
   if (!player) {
     statusTimer_.stop();
     return;
@@ -238,44 +210,31 @@ void FluidMusicPlayer::watchStatus() {
 
   statusTimer_.stop();
   playing_ = false;
+  wantedPlay_ = -1;
   if (total <= 0) {
     // FluidSynth gave up on the file; answering the notice would spin on it.
-    fail(path_, QStringLiteral("FluidSynth could not read the tune"));
+    fail(QStringLiteral("FluidSynth could not read the tune"));
     return;
   }
   notifyDone();
 }
 
 void FluidMusicPlayer::close() {
-  if (loading_.valid()) loading_.wait();  // its synthesizer goes with it
-  loading_ = {};
-  pendingPlay_ = -1;
   noticeTimer_.stop();
-  statusTimer_.stop();
-  playing_ = false;
-  synth_.reset();
+  stop();
+  synth_->detach(this);
+  route_.reset();
+  open_ = false;
+  noticeDue_ = false;
+  wantedPlay_ = -1;
   tune_.clear();
   path_.clear();
-  std::erase(openPlayers(), this);
-  hearOnlyTheNewest();
 }
 
-void FluidMusicPlayer::hearOnlyTheNewest() {
-  for (const FluidMusicPlayer* p : openPlayers())
-    if (p->synth_) fluid_synth_set_gain(p->synth_->synth.get(), p->isHeard() ? p->synth_->gain : 0.0f);
+bool FluidMusicPlayer::isHeard() const { return open_ && synth_->isHeard(this); }
+
+bool FluidMusicPlayer::canSound() const {
+  return open_ && route_->firstChannel >= 0 && synth_->state() == SharedSynth::State::Ready;
 }
-
-bool FluidMusicPlayer::isHeard() const { return !openPlayers().empty() && openPlayers().back() == this; }
-
-bool FluidMusicPlayer::canSound() const { return synth_ != nullptr; }
 
 bool FluidMusicPlayer::isPlaying() const { return playing_; }
-
-bool FluidMusicPlayer::render(std::span<qint16> interleavedStereo) {
-  if (!synth_ || !options_.renderOnly) return false;
-  const int frames = static_cast<int>(interleavedStereo.size() / 2);
-  return fluid_synth_write_s16(synth_->synth.get(), frames, interleavedStereo.data(), 0, 2, interleavedStereo.data(), 1,
-                               2) == FLUID_OK;
-}
-
-int FluidMusicPlayer::sampleRate() const { return synth_ ? synth_->sampleRate : 0; }

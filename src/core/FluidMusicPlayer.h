@@ -1,38 +1,36 @@
-// The real MIDI player: FluidSynth with a General MIDI soundfont, through the
-// desktop's audio. FluidSynth tells nobody when a tune ends, so a Qt timer on
-// the user-interface thread watches the player and delivers the notice there.
+// The real MIDI player: a fluid_player_t of its own on the process's one
+// synthesizer (SharedSynth). FluidSynth tells nobody when a tune ends, so a Qt
+// timer on the user-interface thread watches a play and delivers the notice
+// there; the synthesizer's readiness comes as a call on that thread too, so
+// nothing here waits.
 #pragma once
 
 #include "core/MusicPlayer.h"
+#include "core/SharedSynth.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <QTimer>
 
-#include <future>
 #include <memory>
-#include <span>
 
-class FluidMusicPlayer : public MusicPlayer {
+class FluidMusicPlayer : public MusicPlayer, private SharedSynth::Client {
  public:
   struct Options {
-    QString soundfont;  // empty: the first of soundfontCandidates() that exists
-    // Audio drivers tried in order; ALSA only when a sound card is present.
-    QStringList audioDrivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
-    // No audio device at all: the sound is made by render() (tests, tools).
-    bool renderOnly = false;
     int statusPollMs = 50;
   };
 
-  FluidMusicPlayer();
-  explicit FluidMusicPlayer(Options options);
+  explicit FluidMusicPlayer(std::shared_ptr<SharedSynth> synth);
+  FluidMusicPlayer(std::shared_ptr<SharedSynth> synth, Options options);
   ~FluidMusicPlayer() override;
   FluidMusicPlayer(const FluidMusicPlayer&) = delete;
   FluidMusicPlayer& operator=(const FluidMusicPlayer&) = delete;
 
-  // Reads and checks the file at once; the synthesizer is made on a worker
-  // thread, and the notice comes when it is ready (or has failed).
+  // Reads and checks the file at once; the notice comes as soon as the
+  // synthesizer is ready (or has failed, or the music is off).
   void open(const QString& path) override;
+  // While the synthesizer is still loading, or the music is off, the play
+  // waits for it; a tune that was playing when the music went off starts
+  // again from its beginning when it comes back on.
   void play(qint64 position) override;
   void close() override;
 
@@ -40,42 +38,36 @@ class FluidMusicPlayer : public MusicPlayer {
   bool canSound() const;
   // True while a play() has not yet reached the end of the tune.
   bool isPlaying() const;
-  // Render-only players: fills interleaved stereo frames at sampleRate() with
-  // the next stretch of sound; false (buffer untouched) when nothing can sound.
-  bool render(std::span<qint16> interleavedStereo);
-  int sampleRate() const;
-
-  // One tune is heard at a time, as on a single sequencer device: the player
-  // opened last sounds, the others play on muted until it closes (the About
-  // box's tune over the demo's).
+  // The player opened last is heard; the others play on without their notes.
   bool isHeard() const;
 
-  // Where Debian installs General MIDI soundfonts, in the order tried.
-  static QStringList soundfontCandidates();
   // Why a file is not a whole Standard MIDI File; empty when it is.
   static QString midiFileFault(const QByteArray& bytes);
 
  private:
-  struct Synth;
-  struct Loaded {
-    std::unique_ptr<Synth> synth;
-    QString failure;
+  struct Route;
+  struct PlayerDeleter {
+    void operator()(fluid_player_t* p) const;
   };
-  static constexpr int LoadPollMs = 10;
 
-  static Loaded loadSynth(const Options& options, const QString& soundfont);
-  void finishLoading();
-  void fail(const QString& path, const QString& reason);
-  static void hearOnlyTheNewest();
+  void synthChanged() override;
+  void setHeard(bool heard) override;
+  void start(qint64 position);
+  void stop();
+  void resetChannels();
+  void fail(const QString& reason);
   void watchStatus();
 
+  std::shared_ptr<SharedSynth> synth_;
   Options options_;
-  std::unique_ptr<Synth> synth_;
   QByteArray tune_;
   QString path_;
+  bool open_ = false;       // a whole tune is open, attached to the synthesizer
+  bool noticeDue_ = false;  // the open's notice waits for the synthesizer
   bool playing_ = false;
-  std::future<Loaded> loading_;  // the synthesizer being made after open()
-  qint64 pendingPlay_ = -1;      // a play() asked for while it is made
-  QTimer noticeTimer_;           // the open's notice, after the call returns
-  QTimer statusTimer_;           // watches a play for the end of the tune
+  qint64 wantedPlay_ = -1;  // a play() asked for and not yet ended
+  std::unique_ptr<Route> route_;
+  std::unique_ptr<fluid_player_t, PlayerDeleter> player_;  // goes before route_
+  QTimer noticeTimer_;                                     // the open's notice, after the call returns
+  QTimer statusTimer_;                                     // watches a play for the end of the tune
 };

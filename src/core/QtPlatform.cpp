@@ -187,7 +187,15 @@ void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
-std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() { return std::make_unique<FluidMusicPlayer>(); }
+void QtPlatform::setMusicSynth(std::shared_ptr<SharedSynth> synth) { synth_ = std::move(synth); }
+
+std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() {
+  if (!synth_) {
+    synth_ = std::make_shared<SharedSynth>();
+    synth_->load();
+  }
+  return std::make_unique<FluidMusicPlayer>(synth_);
+}
 
 void QtPlatform::pause(int milliseconds) {
   if (QCoreApplication::instance() == nullptr) {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class SharedSynth;
+
 class QtPlatform : public Platform {
  public:
   // With messagesToStderr, message boxes are written to stderr instead of
@@ -23,10 +25,14 @@ class QtPlatform : public Platform {
                                         const QString& workingDirectory) override;
   void processEvents() override;
   QDateTime now() override;
+  // The players play on this synthesizer; without one they get a synthesizer
+  // of their own, loaded on first use.
+  void setMusicSynth(std::shared_ptr<SharedSynth> synth);
   std::unique_ptr<MusicPlayer> createMusicPlayer() override;
   void pause(int milliseconds) override;
 
  private:
   bool messagesToStderr_ = false;
   std::unique_ptr<QPrinter> printer_;  // made on first use: it needs the application
+  std::shared_ptr<SharedSynth> synth_;
 };

@@ -1,5 +1,6 @@
 // The FluidSynth player, headless: a tune of the data folder rendered into a
 // buffer as fast as the synthesizer goes, and the ways it stays silent.
+#include "MusicRender.h"
 #include "SmfReader.h"
 #include "core/FluidMusicPlayer.h"
 
@@ -13,58 +14,23 @@
 
 namespace {
 
-const QString SoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+using musicrender::Notices;
+using musicrender::renderUntilNotice;
+using musicrender::rmsPerSecond;
+using State = SharedSynth::State;
 
 QString dataFile(const char* name) { return QStringLiteral(BSXDATA_DIR "/") + QLatin1String(name); }
 
-FluidMusicPlayer::Options renderOptions() {
+FluidMusicPlayer::Options watchedOften() {
   FluidMusicPlayer::Options o;
-  o.soundfont = SoundFont;
-  o.renderOnly = true;
   o.statusPollMs = 0;  // watched on every pass of the event loop
   return o;
 }
-
-// Counts the player's notices.
-struct Notices {
-  int count = 0;
-  explicit Notices(MusicPlayer& player) {
-    player.setDoneHandler([this] { ++count; });
-  }
-};
 
 // The warnings the code under test writes (stderr in the program).
 QStringList warnings;
 void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type == QtWarningMsg) warnings.append(text);
-}
-
-// Renders until the next notice or until limitSeconds of sound; returns the
-// sound made, interleaved stereo.
-std::vector<qint16> renderUntilNotice(FluidMusicPlayer& player, Notices& notices, double limitSeconds) {
-  constexpr int Frames = 512;
-  std::vector<qint16> sound;
-  const int before = notices.count;
-  const auto limit = static_cast<size_t>(limitSeconds * player.sampleRate()) * 2;
-  while (notices.count == before && sound.size() < limit) {
-    std::vector<qint16> chunk(Frames * 2);
-    if (!player.render(chunk)) break;
-    sound.insert(sound.end(), chunk.begin(), chunk.end());
-    QCoreApplication::processEvents();
-  }
-  return sound;
-}
-
-// Loudness of each whole second of the sound.
-QList<double> rmsPerSecond(const std::vector<qint16>& sound, int rate) {
-  QList<double> seconds;
-  const size_t window = static_cast<size_t>(rate) * 2;
-  for (size_t start = 0; start + window <= sound.size(); start += window) {
-    double sum = 0;
-    for (size_t i = start; i < start + window; ++i) sum += double(sound[i]) * sound[i];
-    seconds.append(std::sqrt(sum / double(window)));
-  }
-  return seconds;
 }
 
 }  // namespace
@@ -75,10 +41,15 @@ class TestPresentMusic : public QObject {
  private slots:
   void tuneSoundsForItsLengthAndRestarts_data();
   void tuneSoundsForItsLengthAndRestarts();
+  void firstNoteComesAtOnce_data();
+  void firstNoteComesAtOnce();
   void silentFailures_data();
   void silentFailures();
   void closeCancelsTheNotice();
+  void openWhileLoadingWaitsWithoutBlocking();
   void newestTuneIsHeard();
+  void mutedTuneLeavesTheHeardOneAlone();
+  void musicSwitchedOffAndOn();
   void midiFileFaults_data();
   void midiFileFaults();
 };
@@ -92,27 +63,29 @@ void TestPresentMusic::tuneSoundsForItsLengthAndRestarts_data() {
 
 void TestPresentMusic::tuneSoundsForItsLengthAndRestarts() {
   QFETCH(QString, tune);
-  QVERIFY2(QFile::exists(SoundFont), "timgm6mb-soundfont is one of the project's packages");
+  QVERIFY2(QFile::exists(musicrender::soundfont()), "timgm6mb-soundfont is one of the project's packages");
   QFile file(dataFile(tune.toLatin1().constData()));
   QVERIFY(file.open(QIODevice::ReadOnly));
   const SmfFile smf = readSmf(file.readAll());
   QVERIFY2(smf.error.isEmpty(), qPrintable(smf.error));
   const double tuneSeconds = smf.seconds();
 
-  FluidMusicPlayer player(renderOptions());
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  FluidMusicPlayer player(synth, watchedOften());
   Notices notices(player);
   player.open(file.fileName());
   QCOMPARE(notices.count, 0);  // never from inside the call
   QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   QVERIFY(player.canSound());
-  const int rate = player.sampleRate();
+  const int rate = synth->sampleRate();
   QVERIFY(rate >= 22050);
 
   QElapsedTimer clock;
   clock.start();
   player.play(0);
   QVERIFY(player.isPlaying());
-  const std::vector<qint16> sound = renderUntilNotice(player, notices, tuneSeconds + 10);
+  const std::vector<qint16> sound = renderUntilNotice(*synth, notices, tuneSeconds + 10);
   const double renderedSeconds = double(sound.size() / 2) / rate;
   qInfo("%.1f s of music rendered in %lld ms", renderedSeconds, static_cast<long long>(clock.elapsed()));
   QCOMPARE(notices.count, 2);
@@ -129,11 +102,41 @@ void TestPresentMusic::tuneSoundsForItsLengthAndRestarts() {
 
   // The window's loop answers the notice with a play from the beginning.
   player.play(0);
-  const std::vector<qint16> again = renderUntilNotice(player, notices, 1.0);
+  const std::vector<qint16> again = renderUntilNotice(*synth, notices, 1.0);
   QCOMPARE(notices.count, 2);
   QVERIFY(rmsPerSecond(again, rate).value(0) > 100);
   player.close();
   QVERIFY(!player.canSound());
+}
+
+void TestPresentMusic::firstNoteComesAtOnce_data() {
+  QTest::addColumn<QString>("tune");
+  QTest::addColumn<int>("windowsBefore");  // players opened and closed on the synthesizer first
+  QTest::newRow("splash screen") << "qxtune1.mid" << 0;
+  QTest::newRow("demo after the splash screen") << "qxtune2.mid" << 1;
+  QTest::newRow("About box over the demo") << "qxtune4.mid" << 2;
+}
+
+// The synthesizer is loaded from the program's start, so a window's tune
+// sounds within 100 ms of its asking, however many windows came before.
+void TestPresentMusic::firstNoteComesAtOnce() {
+  QFETCH(QString, tune);
+  QFETCH(int, windowsBefore);
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  std::vector<std::unique_ptr<FluidMusicPlayer>> before;
+  for (int i = 0; i < windowsBefore; ++i) {
+    before.push_back(std::make_unique<FluidMusicPlayer>(synth));
+    musicrender::timeFirstNote(*synth, *before.back(), dataFile("qxtune2.mid"));
+  }
+  if (windowsBefore > 1) before.front()->close();  // the splash screen has gone
+
+  FluidMusicPlayer player(synth);
+  const musicrender::FirstNote note = musicrender::timeFirstNote(*synth, player, dataFile(tune.toLatin1().constData()));
+  qInfo("play after %.2f ms, first note %.2f ms into the sound", note.msToPlay, note.msOfSoundBeforeNote);
+  QVERIFY(note.msToPlay >= 0);
+  QVERIFY2(note.msOfSoundBeforeNote >= 0, "no note in the first two seconds");
+  QVERIFY2(note.total() < 100, qPrintable(QStringLiteral("first note after %1 ms").arg(note.total())));
 }
 
 void TestPresentMusic::silentFailures_data() {
@@ -143,14 +146,15 @@ void TestPresentMusic::silentFailures_data() {
   QTest::addColumn<bool>("renderOnly");
   QTest::addColumn<QString>("reason");
   const QByteArray none;
-  QTest::newRow("missing file") << "missing.mid" << none << SoundFont << true << "No such file";
-  QTest::newRow("not a MIDI file") << "bad.mid" << QByteArray("RIFF....WAVEfmt ") << SoundFont << true
+  const QString sf = musicrender::soundfont();
+  QTest::newRow("missing file") << "missing.mid" << none << sf << true << "No such file";
+  QTest::newRow("not a MIDI file") << "bad.mid" << QByteArray("RIFF....WAVEfmt ") << sf << true
                                    << "not a Standard MIDI File";
   QTest::newRow("track cut short") << "short.mid" << QByteArray::fromHex("4d546864000000060000000100604d54726b00000100")
-                                   << SoundFont << true << "track 1 is cut short";
+                                   << sf << true << "track 1 is cut short";
   QTest::newRow("no soundfont") << "tune" << none << "/nonexistent/GM.sf2" << true << "no General MIDI soundfont";
   QTest::newRow("damaged soundfont") << "tune" << none << "damaged.sf2" << true << "could not be loaded";
-  QTest::newRow("no audio device") << "tune" << none << SoundFont << false << "no audio device";
+  QTest::newRow("no audio device") << "tune" << none << sf << false << "no audio device";
 }
 
 void TestPresentMusic::silentFailures() {
@@ -173,11 +177,13 @@ void TestPresentMusic::silentFailures() {
     soundfont = dir.filePath(soundfont);
   }
 
-  FluidMusicPlayer::Options options = renderOptions();
+  SharedSynth::Options options;
   options.soundfont = soundfont;
   options.renderOnly = renderOnly;
   options.audioDrivers.clear();  // a machine without any
-  FluidMusicPlayer player(options);
+  auto synth = std::make_shared<SharedSynth>(options);
+  synth->load();
+  FluidMusicPlayer player(synth, watchedOften());
   Notices notices(player);
 
   warnings.clear();
@@ -187,14 +193,20 @@ void TestPresentMusic::silentFailures() {
   QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   player.play(0);
   QTest::qWait(100);
+  const bool couldSound = player.canSound();
   std::vector<qint16> buffer(256, 7);
-  const bool rendered = player.render(buffer);
+  std::vector<qint16> rendered = buffer;
+  synth->render(rendered);
   player.close();
   qInstallMessageHandler(previous);
 
   QCOMPARE(notices.count, 1);
-  QVERIFY(!player.canSound());
-  QVERIFY(!rendered);
+  QVERIFY(!couldSound);
+  QVERIFY(!player.isPlaying());
+  if (synth->state() == State::Ready)  // the file was at fault: the synthesizer makes silence
+    QVERIFY(rmsPerSecond(renderUntilNotice(*synth, notices, 1.0), synth->sampleRate()).value(0) < 1);
+  else
+    QCOMPARE(rendered, buffer);
   QCOMPARE(warnings.size(), 1);
   QVERIFY2(warnings[0].contains(reason, Qt::CaseInsensitive), qPrintable(warnings[0]));
   QVERIFY2(warnings[0].contains(QFileInfo(path).fileName()), qPrintable(warnings[0]));
@@ -204,34 +216,76 @@ void TestPresentMusic::silentFailures() {
 // A window's tune over another's, as the About box's over the demo's: only
 // the newest is heard, and the older comes back when it closes.
 void TestPresentMusic::newestTuneIsHeard() {
-  FluidMusicPlayer demo(renderOptions()), about(renderOptions());
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  FluidMusicPlayer demo(synth, watchedOften()), about(synth, watchedOften());
   Notices demoNotices(demo), aboutNotices(about);
-  auto loudness = [](FluidMusicPlayer& player, Notices& notices) {
-    return rmsPerSecond(renderUntilNotice(player, notices, 1.0), player.sampleRate()).value(0);
+  auto loudness = [&](const Notices& notices) {
+    return rmsPerSecond(renderUntilNotice(*synth, notices, 1.0), synth->sampleRate()).value(0);
   };
   demo.open(dataFile("qxtune2.mid"));
   QTRY_COMPARE_WITH_TIMEOUT(demoNotices.count, 1, 10000);
   demo.play(0);
   QVERIFY(demo.isHeard());
-  QVERIFY(loudness(demo, demoNotices) > 100);
+  QVERIFY(loudness(demoNotices) > 100);
 
   about.open(dataFile("qxtune4.mid"));
-  QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 1, 10000);
-  about.play(0);
   QVERIFY(about.isHeard());
   QVERIFY(!demo.isHeard());
-  QVERIFY(loudness(about, aboutNotices) > 100);
-  loudness(demo, demoNotices);               // the echo of the notes it was playing dies away
-  QVERIFY(loudness(demo, demoNotices) < 1);  // playing on, muted
+  QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 1, 10000);
+  loudness(aboutNotices);               // the echo of the demo's notes dies away
+  QVERIFY(loudness(aboutNotices) < 1);  // the demo plays on, muted
   QVERIFY(demo.isPlaying());
+  about.play(0);
+  QVERIFY(loudness(aboutNotices) > 100);
+
+  // The older player closing leaves the newest one sounding.
+  FluidMusicPlayer oldest(synth, watchedOften());
+  Notices oldestNotices(oldest);
+  about.close();
+  oldest.open(dataFile("qxtune1.mid"));
+  about.open(dataFile("qxtune4.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 2, 10000);
+  oldest.play(0);
+  about.play(0);
+  QVERIFY(loudness(aboutNotices) > 100);
+  oldest.close();
+  QVERIFY(loudness(aboutNotices) > 100);
 
   about.close();
   QVERIFY(demo.isHeard());
-  QVERIFY(loudness(demo, demoNotices) > 100);
+  QVERIFY(loudness(demoNotices) > 100);
+}
+
+// A muted window starting its tune again (the demo's loop under the About
+// box) changes nothing in the sound of the heard one: not its instruments,
+// not its notes.
+void TestPresentMusic::mutedTuneLeavesTheHeardOneAlone() {
+  auto aboutSound = [&](bool withDemo, std::vector<qint16>& sound) {
+    const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+    QVERIFY(synth);
+    FluidMusicPlayer demo(synth), about(synth);
+    Notices demoNotices(demo), aboutNotices(about);
+    if (withDemo) demo.open(dataFile("qxtune2.mid"));
+    about.open(dataFile("qxtune4.mid"));
+    QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 1, 10000);
+    about.play(0);
+    sound = renderUntilNotice(*synth, aboutNotices, 0.5);
+    if (withDemo) demo.play(0);
+    const std::vector<qint16> rest = renderUntilNotice(*synth, aboutNotices, 1.5);
+    sound.insert(sound.end(), rest.begin(), rest.end());
+  };
+  std::vector<qint16> alone, overDemo;
+  aboutSound(false, alone);
+  aboutSound(true, overDemo);
+  QVERIFY(rmsPerSecond(alone, 44100).value(1) > 100);
+  QVERIFY(alone == overDemo);
 }
 
 void TestPresentMusic::closeCancelsTheNotice() {
-  FluidMusicPlayer player(renderOptions());
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  FluidMusicPlayer player(synth);
   Notices notices(player);
   player.open(dataFile("qxtune2.mid"));
   player.close();
@@ -246,6 +300,73 @@ void TestPresentMusic::closeCancelsTheNotice() {
   player.open(dataFile("qxtune2.mid"));
   QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
   QVERIFY(!player.canSound());
+}
+
+// A window that opens at the program's start finds the synthesizer loading:
+// its notice waits for it, and its close returns without waiting.
+void TestPresentMusic::openWhileLoadingWaitsWithoutBlocking() {
+  SharedSynth::Options options;
+  options.soundfont = musicrender::soundfont();
+  options.renderOnly = true;
+  auto synth = std::make_shared<SharedSynth>(options);
+  synth->load();
+  QCOMPARE(synth->state(), State::Loading);
+
+  FluidMusicPlayer splash(synth), demo(synth);
+  Notices splashNotices(splash), demoNotices(demo);
+  splash.open(dataFile("qxtune1.mid"));
+  splash.close();
+  QCOMPARE(synth->state(), State::Loading);  // the load goes on, nobody waited for it
+  demo.open(dataFile("qxtune2.mid"));
+  demo.play(0);  // asked for before the notice: kept until it can sound
+  QCoreApplication::processEvents();
+  QCOMPARE(demoNotices.count, 0);
+  QTRY_COMPARE_WITH_TIMEOUT(demoNotices.count, 1, 10000);
+  QCOMPARE(synth->state(), State::Ready);
+  QVERIFY(demo.isPlaying());
+  QVERIFY(rmsPerSecond(renderUntilNotice(*synth, demoNotices, 1.0), synth->sampleRate()).value(0) > 100);
+  QCOMPARE(splashNotices.count, 0);
+}
+
+// Options > Music: off, no synthesizer is loaded and the windows' loops go on
+// in silence; on again, the heard window's tune starts from its beginning.
+void TestPresentMusic::musicSwitchedOffAndOn() {
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  FluidMusicPlayer demo(synth, watchedOften());
+  Notices notices(demo);
+  demo.open(dataFile("qxtune2.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
+  demo.play(0);
+  QVERIFY(rmsPerSecond(renderUntilNotice(*synth, notices, 1.0), synth->sampleRate()).value(0) > 100);
+
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+  synth->unload();
+  QCOMPARE(synth->state(), State::Off);
+  QVERIFY(synth->synth() == nullptr);
+  QVERIFY(!demo.isPlaying());
+  QVERIFY(!demo.canSound());
+  std::vector<qint16> buffer(256, 7);
+  QVERIFY(!synth->render(buffer));
+
+  // A window opened meanwhile has its notice, and its play waits.
+  FluidMusicPlayer about(synth, watchedOften());
+  Notices aboutNotices(about);
+  about.open(dataFile("qxtune4.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(aboutNotices.count, 1, 10000);
+  about.play(0);
+  QVERIFY(!about.isPlaying());
+  about.close();
+  qInstallMessageHandler(previous);
+  QCOMPARE(warnings, QStringList());  // the user's choice is no failure
+
+  synth->load();
+  QTRY_COMPARE_WITH_TIMEOUT(synth->state(), State::Ready, 10000);
+  QVERIFY(demo.isPlaying());
+  QVERIFY(demo.isHeard());
+  QVERIFY(rmsPerSecond(renderUntilNotice(*synth, notices, 1.0), synth->sampleRate()).value(0) > 100);
+  QCOMPARE(notices.count, 1);
 }
 
 void TestPresentMusic::midiFileFaults_data() {

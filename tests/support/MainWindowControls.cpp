@@ -38,5 +38,6 @@ MainWindowControls::MainWindowControls(frmBSXMain* form) {
   PARTSMENU = find<QMenu>(form, QStringLiteral("PARTSMENU"));
   OPTIONSLIBRARYMANAGER = find<QAction>(form, QStringLiteral("OPTIONSLIBRARYMANAGER"));
   OPTIONSDEMOMODE = find<QAction>(form, QStringLiteral("OPTIONSDEMOMODE"));
+  OPTIONSMUSIC = find<QAction>(form, QStringLiteral("OPTIONSMUSIC"));
   HELPABOUT = find<QAction>(form, QStringLiteral("HELPABOUT"));
 }

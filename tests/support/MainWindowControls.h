@@ -36,6 +36,7 @@ struct MainWindowControls {
   std::array<QAction*, frmBSXMain::GroupCount> PartsOption{};
   QAction* OPTIONSLIBRARYMANAGER = nullptr;
   QAction* OPTIONSDEMOMODE = nullptr;
+  QAction* OPTIONSMUSIC = nullptr;
   QAction* HELPABOUT = nullptr;
 };
 

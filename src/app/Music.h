@@ -1,0 +1,23 @@
+// The program's music: one synthesizer for every window's tune, loaded in the
+// background from the start unless the user has switched the music off, and
+// the Options > Music switch that keeps the choice in the user's settings.
+#pragma once
+
+#include "core/UserSettings.h"
+
+#include <memory>
+
+class SharedSynth;
+
+namespace BSXModule {
+
+// Loads the synthesizer in the background when the user's music is on; off,
+// nothing is loaded at all.
+void startMusic(SharedSynth& synth, const UserSettings& settings);
+
+// Plugs Options > Music into the main window: its check mark shows the
+// setting; switching it saves the setting and loads the synthesizer or lets
+// it go (the tunes fall silent at once, and come back from their beginning).
+void installMusicSwitch(std::shared_ptr<SharedSynth> synth, const UserSettings& settings);
+
+}  // namespace BSXModule

@@ -1,0 +1,224 @@
+#include "core/SharedSynth.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// FluidSynth writes its own errors to stderr, several lines for one missing
+// device; it is kept quiet and its last word goes into our one line instead.
+std::mutex logMutex;
+QString lastFluidMessage;
+
+void keepFluidMessage(int, const char* message, void*) {
+  const std::lock_guard lock(logMutex);
+  lastFluidMessage = QString::fromLocal8Bit(message);
+}
+
+void quietFluidSynth() {
+  static const bool done = [] {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, keepFluidMessage, nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
+// ALSA without a card prints a page of noise before it fails; skip it then.
+bool alsaHasPlaybackDevice() {
+  const QStringList pcms = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
+  return !pcms.isEmpty();
+}
+
+// FluidSynth hands a file that is no SoundFont to its other loaders, which
+// complain on stderr in their own words; such a file is refused first.
+bool looksLikeSoundfont(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(12);
+  return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("sfbk");
+}
+
+QString chosenSoundfont(const QString& named) {
+  if (!named.isEmpty()) return QFileInfo::exists(named) ? named : QString();
+  for (const QString& candidate : SharedSynth::soundfontCandidates())
+    if (QFileInfo::exists(candidate)) return candidate;
+  return {};
+}
+
+}  // namespace
+
+struct SharedSynth::Loaded {
+  struct Deleter {
+    void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
+    void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
+    void operator()(fluid_audio_driver_t* p) const { delete_fluid_audio_driver(p); }
+  };
+  // Declared so that they go in reverse: driver, synth, settings.
+  std::unique_ptr<fluid_settings_t, Deleter> settings;
+  std::unique_ptr<fluid_synth_t, Deleter> synth;
+  std::unique_ptr<fluid_audio_driver_t, Deleter> driver;
+  int sampleRate = 44100;
+  QString failure;
+};
+
+SharedSynth::SharedSynth() : SharedSynth(Options{}) {}
+
+SharedSynth::SharedSynth(Options options) : options_(std::move(options)) { quietFluidSynth(); }
+
+SharedSynth::~SharedSynth() {
+  if (worker_.joinable()) worker_.join();
+}
+
+QStringList SharedSynth::soundfontCandidates() {
+  const QString dir = QStringLiteral("/usr/share/sounds/sf2/");
+  return {dir + QStringLiteral("default-GM.sf2"), dir + QStringLiteral("TimGM6mb.sf2"),
+          dir + QStringLiteral("FluidR3_GM.sf2")};
+}
+
+QString SharedSynth::takeFluidMessage() {
+  const std::lock_guard lock(logMutex);
+  return std::exchange(lastFluidMessage, QString());
+}
+
+std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
+  auto s = std::make_unique<Loaded>();
+  auto failed = [&](QString reason) {
+    s->failure = std::move(reason);
+    return std::move(s);
+  };
+  const QString soundfont = chosenSoundfont(options.soundfont);
+  if (soundfont.isEmpty()) return failed(QStringLiteral("no General MIDI soundfont in /usr/share/sounds/sf2"));
+  if (!looksLikeSoundfont(soundfont))
+    return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
+
+  s->settings.reset(new_fluid_settings());
+  if (!s->settings) return failed(QStringLiteral("FluidSynth could not start"));
+  fluid_settings_t* settings = s->settings.get();
+  fluid_settings_setint(settings, "synth.midi-channels", BlockChannels * Blocks);
+  // The samples of an instrument are read when a tune first chooses it: a
+  // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  // A player's start would reset every channel, the other players' too; each
+  // resets its own block instead.
+  fluid_settings_setint(settings, "player.reset-synth", 0);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  s->synth.reset(new_fluid_synth(settings));
+  if (!s->synth) return failed(QStringLiteral("FluidSynth could not start"));
+  if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
+    return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
+  for (int channel = 0; channel < BlockChannels * Blocks; ++channel)
+    fluid_synth_set_channel_type(s->synth.get(), channel,
+                                 channel % BlockChannels == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+  double rate = 44100;
+  fluid_settings_getnum(settings, "synth.sample-rate", &rate);
+  s->sampleRate = static_cast<int>(rate);
+
+  if (!options.renderOnly) {
+    for (const QString& name : options.audioDrivers) {
+      if (name == QLatin1String("alsa") && !alsaHasPlaybackDevice()) continue;
+      fluid_settings_setstr(settings, "audio.driver", name.toLatin1().constData());
+      s->driver.reset(new_fluid_audio_driver(settings, s->synth.get()));
+      if (s->driver) break;
+    }
+    if (!s->driver) return failed(QStringLiteral("no audio device"));
+  }
+  takeFluidMessage();  // the drivers that were tried before one worked
+  return s;
+}
+
+void SharedSynth::load() {
+  wanted_ = true;
+  if (loading_ || loaded_) return;
+  if (worker_.joinable()) worker_.join();  // ended: its result has been taken
+  loading_ = true;
+  failure_.clear();
+  // Loading the soundfont and reaching the sound server take a good part of a
+  // second on a busy machine: off the user-interface thread, so the windows
+  // show meanwhile; the result comes back as a queued call.
+  worker_ = std::thread([this, options = options_] {
+    std::shared_ptr<Loaded> made = make(options);
+    QMetaObject::invokeMethod(
+        &context_, [this, made]() mutable { finishLoad(std::make_unique<Loaded>(std::move(*made))); },
+        Qt::QueuedConnection);
+  });
+  tellClients();
+}
+
+void SharedSynth::finishLoad(std::unique_ptr<Loaded> loaded) {
+  loading_ = false;
+  if (worker_.joinable()) worker_.join();  // it has posted this as its last act
+  if (!wanted_) return;                    // switched off meanwhile: it goes unused
+  if (loaded->failure.isEmpty()) {
+    loaded_ = std::move(loaded);
+    sampleRate_ = loaded_->sampleRate;
+  } else {
+    failure_ = loaded->failure;
+  }
+  tellClients();
+  hearOnlyTheNewest();
+}
+
+void SharedSynth::unload() {
+  wanted_ = false;
+  failure_.clear();
+  if (!loaded_) return tellClients();
+  // The players' fluid players go before the synthesizer they play on.
+  std::unique_ptr<Loaded> going = std::move(loaded_);
+  sampleRate_ = 0;
+  tellClients();
+}
+
+SharedSynth::State SharedSynth::state() const {
+  if (loaded_) return State::Ready;
+  if (loading_ && wanted_) return State::Loading;
+  if (!failure_.isEmpty()) return State::Failed;
+  return State::Off;
+}
+
+fluid_synth_t* SharedSynth::synth() const { return loaded_ ? loaded_->synth.get() : nullptr; }
+
+bool SharedSynth::render(std::span<qint16> interleavedStereo) {
+  if (!loaded_ || !options_.renderOnly) return false;
+  const int frames = static_cast<int>(interleavedStereo.size() / 2);
+  return fluid_synth_write_s16(loaded_->synth.get(), frames, interleavedStereo.data(), 0, 2, interleavedStereo.data(),
+                               1, 2) == FLUID_OK;
+}
+
+void SharedSynth::tellClients() {
+  // A client may detach itself when told; the others are told all the same.
+  const std::vector<Attached> clients = attached_;
+  for (const Attached& a : clients)
+    if (std::any_of(attached_.begin(), attached_.end(), [&](const Attached& b) { return b.client == a.client; }))
+      a.client->synthChanged();
+}
+
+int SharedSynth::attach(Client* client) {
+  detach(client);
+  int block = -1;
+  for (int b = 0; b < Blocks && block < 0; ++b)
+    if (std::none_of(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.block == b; })) block = b;
+  attached_.push_back({client, block});
+  hearOnlyTheNewest();
+  return block < 0 ? -1 : block * BlockChannels;
+}
+
+void SharedSynth::detach(Client* client) {
+  const auto before = attached_.size();
+  std::erase_if(attached_, [&](const Attached& a) { return a.client == client; });
+  if (attached_.size() != before) hearOnlyTheNewest();
+}
+
+bool SharedSynth::isHeard(const Client* client) const {
+  return !attached_.empty() && attached_.back().client == client && attached_.back().block >= 0;
+}
+
+void SharedSynth::hearOnlyTheNewest() {
+  for (const Attached& a : attached_) a.client->setHeard(isHeard(a.client));
+}

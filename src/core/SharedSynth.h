@@ -1,0 +1,98 @@
+// The process's one synthesizer: FluidSynth with a General MIDI soundfont,
+// loaded once on a worker thread (samples read as the tunes need them), and the
+// desktop's audio. Each window's player (FluidMusicPlayer) plays its tune on it
+// with a fluid_player_t and a block of MIDI channels of its own. As on a single
+// sequencer device, only the player opened last is heard: the others play on
+// without their notes until it closes (the About box's tune over the demo's).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <fluidsynth/types.h>
+
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+class SharedSynth {
+ public:
+  struct Options {
+    QString soundfont;  // empty: the first of soundfontCandidates() that exists
+    // Audio drivers tried in order; ALSA only when a sound card is present.
+    QStringList audioDrivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+    // No audio device at all: the sound is made by render() (tests, tools).
+    bool renderOnly = false;
+  };
+
+  enum class State { Off, Loading, Ready, Failed };
+
+  // A player with a tune open. Told on the user-interface thread.
+  class Client {
+   public:
+    // The synthesizer has become ready, has failed or has been let go.
+    virtual void synthChanged() = 0;
+    // Whether its notes sound; a player no longer heard falls silent at once.
+    virtual void setHeard(bool heard) = 0;
+
+   protected:
+    ~Client() = default;
+  };
+
+  static constexpr int BlockChannels = 16;  // one player's MIDI channels
+  static constexpr int Blocks = 4;          // players with a tune open at once
+
+  SharedSynth();
+  explicit SharedSynth(Options options);
+  ~SharedSynth();  // a load under way is waited for: its objects go with it
+  SharedSynth(const SharedSynth&) = delete;
+  SharedSynth& operator=(const SharedSynth&) = delete;
+
+  // Loads in the background; clients hear when it is ready or has failed.
+  void load();
+  // Lets the synthesizer go (the clients' players first); a load under way is
+  // dropped when it ends. Nothing waits.
+  void unload();
+  State state() const;
+  const QString& failure() const { return failure_; }  // why it failed
+  fluid_synth_t* synth() const;                        // while Ready
+  int sampleRate() const { return sampleRate_; }
+
+  // Render-only synthesizers: fills interleaved stereo frames at sampleRate()
+  // with the next stretch of sound; false (buffer untouched) when not Ready.
+  bool render(std::span<qint16> interleavedStereo);
+
+  // A client's first MIDI channel, -1 when every block is taken (it stays
+  // silent); the client attached last is heard.
+  int attach(Client* client);
+  void detach(Client* client);
+  bool isHeard(const Client* client) const;
+
+  // Where Debian installs General MIDI soundfonts, in the order tried.
+  static QStringList soundfontCandidates();
+  // FluidSynth's last word since the last call, for a failure's line.
+  static QString takeFluidMessage();
+
+ private:
+  struct Loaded;
+  static std::unique_ptr<Loaded> make(const Options& options);
+  void finishLoad(std::unique_ptr<Loaded> loaded);
+  void tellClients();
+  void hearOnlyTheNewest();
+
+  Options options_;
+  std::unique_ptr<Loaded> loaded_;  // while Ready
+  QString failure_;
+  bool wanted_ = false;   // load() more recent than unload()
+  bool loading_ = false;  // a worker is making a synthesizer
+  std::thread worker_;
+  int sampleRate_ = 0;
+  struct Attached {
+    Client* client;
+    int block;
+  };
+  std::vector<Attached> attached_;  // oldest first
+  QObject context_;                 // receives the worker's result on this thread
+};

@@ -1,0 +1,34 @@
+// The user's own settings, kept between runs in a file of their own:
+// QSettings in INI form at $XDG_CONFIG_HOME/bumblesnoot/bumblesnoot.conf
+// (BSX.INI is the installation's and stays read only). This is the one place
+// that knows the file and its keys; a new setting is one more Flag.
+#pragma once
+
+#include <QString>
+
+class UserSettings {
+ public:
+  // The file in the user's configuration folder.
+  UserSettings();
+  explicit UserSettings(QString file);
+
+  static QString defaultFile();
+  const QString& file() const { return file_; }
+
+  // The tunes of the splash screen, the demo and the About box.
+  bool music() const;
+  void setMusic(bool on);
+
+ private:
+  struct Flag {
+    const char* key;
+    bool fallback;
+  };
+  static constexpr Flag Music{"music", true};
+
+  // A value other than true or false reads as the key's default.
+  bool flag(const Flag& flag) const;
+  void setFlag(const Flag& flag, bool on);
+
+  QString file_;
+};
