@@ -23,8 +23,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-namespace {}  // namespace
-
 frmSelections::frmSelections(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSelections"));
   // A fixed dialog border without a control box: the buttons are the only way out.
