@@ -95,7 +95,6 @@ class frmInfo : public QDialog {
 
  private:
   void loadStrip(PictureStrip& strip, const char* fileName);
-  static void showCell(QLabel* area, const PictureStrip& strip, int cell);
 
   bool unloaded_ = false;
 };

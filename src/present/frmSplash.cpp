@@ -9,6 +9,7 @@
 #include "core/ProgramTitle.h"
 #include "model/CompositionState.h"
 #include "present/ArtworkCheck.h"
+#include "raster/FrameSet.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -32,29 +33,8 @@ QString artworkPath(const char* name) {
   return BSXModule::resolvePath(BSXModule::folders().app, QStringLiteral("BSXDATA/") + QLatin1String(name));
 }
 
-QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, QRect place, const QFont& font) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  label->setFont(font);
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
-  return label;
-}
-
-QLabel* imageArea(QWidget* parent, const char* name, QRect place) {
-  auto* area = new QLabel(parent);
-  area->setObjectName(QString::fromLatin1(name));
-  area->setGeometry(place);
-  return area;
-}
-
-// An image area takes the size of its picture, its top-left corner staying put.
-void putPicture(QLabel* area, const QImage& picture) {
-  area->setPixmap(QPixmap::fromImage(picture));
-  area->resize(picture.size());
+QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font) {
+  return compose::whiteLabel(parent, name, text, place, font, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 }  // namespace
@@ -64,10 +44,7 @@ frmSplash::frmSplash(MainWindow next, QWidget* parent)
   setObjectName(QStringLiteral("frmSplash"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Layout::Client);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
+  compose::setBackground(this, Qt::black);
   buildControls();
 }
 
@@ -78,9 +55,9 @@ void frmSplash::buildControls() {
   Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, compose::arialFont(9.75, false, true));
   Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, compose::arialFont(9.75));
   Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, compose::arialFont(9.75));
-  Image2 = imageArea(this, "Image2", Layout::Title1);
-  Image1 = imageArea(this, "Image1", Layout::Figure);
-  Image3 = imageArea(this, "Image3", Layout::Title2);
+  Image2 = compose::imageArea(this, "Image2", Layout::Title1);
+  Image1 = compose::imageArea(this, "Image1", Layout::Figure);
+  Image3 = compose::imageArea(this, "Image3", Layout::Title2);
 
   cmdStart = new QPushButton(QStringLiteral("&Start"), this);
   cmdStart->setObjectName(QStringLiteral("cmdStart"));
@@ -142,11 +119,11 @@ void frmSplash::MMControl1_Done() {
 void frmSplash::Timer1_Timer() {
   stripTick("frmSplash.Timer1_Timer()", [&] {
     if (figureCell_ > FigureCells - 1) figureCell_ = 0;
-    putPicture(Image1, PictureClip1.cell(figureCell_));
+    compose::showPicture(Image1, PictureClip1.cell(figureCell_));
     ++figureCell_;
     if (titleCell_ > TitleCells - 1) titleCell_ = 0;
-    putPicture(Image2, PictureClip2.cell(titleCell_));
-    putPicture(Image3, PictureClip3.cell(titleCell_));
+    compose::showPicture(Image2, PictureClip2.cell(titleCell_));
+    compose::showPicture(Image3, PictureClip3.cell(titleCell_));
     ++titleCell_;
   });
 }
@@ -171,13 +148,7 @@ void frmSplash::Form_Unload() {
 
 void frmSplash::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // The red frame as filled strips inside its rectangle, sharp at every scale.
-  const QRect r = Layout::Frame;
-  const int w = Layout::FrameWidth;
-  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::red);
-  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), Qt::red);
-  painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), Qt::red);
-  painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), Qt::red);
+  paintBand(painter, Layout::Frame, Layout::FrameWidth, Qt::red);
 }
 
 void frmSplash::closeEvent(QCloseEvent* event) {
