@@ -109,8 +109,8 @@ void frmInfo::subSetAboutText() {
   guard("frmInfo.subSetAboutText()", [&] {
     const QStringList lines = about::aboutTextLines();
     state().lineCount = static_cast<short>(lines.size());
-    aboutText.clear();
-    for (const QString& line : lines) aboutText.append(about::paddedLine(line));
+    aboutText_.clear();
+    for (const QString& line : lines) aboutText_.append(about::paddedLine(line));
   });
 }
 
@@ -134,7 +134,7 @@ void frmInfo::Timer2_Timer() {
   stripTick("frmAbout.Timer2_Timer()", [&] {
     Timer2->stop();
     State& s = state();
-    about::drawScrollFrame(picAbout->image(), textPen(), aboutText, s.lineCount, s.scroll);
+    about::drawScrollFrame(picAbout->image(), textPen(), aboutText_, s.lineCount, s.scroll);
     s.scroll = about::nextScrollPosition(s.scroll, s.lineCount);
     Timer2->start(ScrollMs);
     picAbout->refresh();
