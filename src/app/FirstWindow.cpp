@@ -82,7 +82,7 @@ void subShowFirstWindow() {
     composition().startupDemo = 0;
     files::subOpenPicture(*form, startUpPicture());
   };
-  frmSplash::showSplash(std::move(next));
+  frmSplash::showSplash(std::move(next), folders().data);
 }
 
 }  // namespace BSXModule

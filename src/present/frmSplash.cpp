@@ -23,15 +23,9 @@ const QString frmSplash::MakerText = kProgramTitle;
 const QString frmSplash::PresentsText = QStringLiteral("presents");
 const QString frmSplash::Credit1Text = QStringLiteral("Pictures and tunes: the Bumblesnoot team");
 const QString frmSplash::Credit2Text = QStringLiteral("Traditional tunes, arranged for children");
-const QString frmSplash::TitleTune = QStringLiteral("bsxdata/qxtune1.mid");
+const QString frmSplash::TitleTune = QStringLiteral("qxtune1.mid");
 
 namespace {
-
-const char* const ArtworkFiles[] = {"TOON0.BMP", "BUMBLE0.BMP", "SNOOT0.BMP"};
-
-QString artworkPath(const char* name) {
-  return BSXModule::resolvePath(BSXModule::folders().app, QStringLiteral("BSXDATA/") + QLatin1String(name));
-}
 
 QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font) {
   return compose::whiteLabel(parent, name, text, place, font, Qt::AlignHCenter | Qt::AlignTop);
@@ -39,8 +33,10 @@ QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const
 
 }  // namespace
 
-frmSplash::frmSplash(MainWindow next, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), next_(std::move(next)) {
+frmSplash::frmSplash(MainWindow next, QString dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      next_(std::move(next)),
+      dataFolder_(std::move(dataFolder)) {
   setObjectName(QStringLiteral("frmSplash"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Layout::Client);
@@ -71,13 +67,15 @@ void frmSplash::buildControls() {
   connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 }
 
-frmSplash* frmSplash::showSplash(MainWindow next) {
-  auto form = std::make_unique<frmSplash>(std::move(next));
+frmSplash* frmSplash::showSplash(MainWindow next, const QString& dataFolder) {
+  auto form = std::make_unique<frmSplash>(std::move(next), dataFolder);
   form->Form_Load();
   frmSplash* shown = form.release();
   shown->show();
   return shown;
 }
+
+QString frmSplash::dataFile(const QString& name) const { return BSXModule::resolvePath(dataFolder_, name); }
 
 void frmSplash::checkArtwork(const QString& path) {
   if (!QFileInfo(path).isFile())
@@ -93,16 +91,14 @@ void frmSplash::Form_Load() {
   mainLoaded_ = 0;
   // Without its own artwork the program does not go on: start-up reports
   // which file it is and the program ends.
-  for (const char* name : ArtworkFiles) checkArtwork(artworkPath(name));
-  PictureClip1.load(artworkPath("TOON0.BMP"));
-  PictureClip2.load(artworkPath("BUMBLE0.BMP"));
-  PictureClip3.load(artworkPath("SNOOT0.BMP"));
+  for (const char* name : ArtworkFiles) checkArtwork(dataFile(QLatin1String(name)));
+  for (size_t i = 0; i < ArtworkFiles.size(); ++i) PictureClip[i].load(dataFile(QLatin1String(ArtworkFiles[i])));
   cmdStart->setCursor(compose::partPointer());
   Globals::subCenterForm(this);
 
   MMControl1 = platform().createMusicPlayer();
   MMControl1->setDoneHandler([this] { MMControl1_Done(); });
-  MMControl1->open(BSXModule::resolvePath(BSXModule::folders().app, TitleTune));
+  MMControl1->open(dataFile(TitleTune));
   platform().processEvents();
 
   composition().startupDemo = -1;
@@ -119,11 +115,11 @@ void frmSplash::MMControl1_Done() {
 void frmSplash::Timer1_Timer() {
   stripTick("frmSplash.Timer1_Timer()", [&] {
     if (figureCell_ > FigureCells - 1) figureCell_ = 0;
-    compose::showPicture(Image1, PictureClip1.cell(figureCell_));
+    compose::showPicture(Image1, PictureClip[FigureStrip].cell(figureCell_));
     ++figureCell_;
     if (titleCell_ > TitleCells - 1) titleCell_ = 0;
-    compose::showPicture(Image2, PictureClip2.cell(titleCell_));
-    compose::showPicture(Image3, PictureClip3.cell(titleCell_));
+    compose::showPicture(Image2, PictureClip[Title1Strip].cell(titleCell_));
+    compose::showPicture(Image3, PictureClip[Title2Strip].cell(titleCell_));
     ++titleCell_;
   });
 }
@@ -140,9 +136,7 @@ void frmSplash::Form_Unload() {
   if (MMControl1) MMControl1->close();
   MMControl1.reset();
   for (QLabel* area : {Image1, Image2, Image3}) area->clear();
-  PictureClip1.clear();
-  PictureClip2.clear();
-  PictureClip3.clear();
+  for (PictureStrip& s : PictureClip) s.clear();
   if (mainLoaded_ > 0 && next_.showWithDemo) next_.showWithDemo();
 }
 

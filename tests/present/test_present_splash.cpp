@@ -91,6 +91,7 @@ class TestPresentSplash : public QObject {
   void tickWithoutStripPassesQuietly();
   void mainWindowHiddenUntilStart();
   void musicCommandsInOrder();
+  void readsTheDataFolderItIsGiven();
   void startUpPictureInsteadOfTheDemo_data();
   void startUpPictureInsteadOfTheDemo();
   void startUpChildLock();
@@ -151,7 +152,7 @@ void TestPresentSplash::tickWithoutStripPassesQuietly() {
   SplashRun run;
   QVERIFY(run.ok());
   run.splash->Timer1_Timer();
-  run.splash->PictureClip2.clear();
+  run.splash->strip(frmSplash::Title1Strip).clear();
   run.splash->Timer1_Timer();
   QVERIFY(run.fake.messages.isEmpty());
   // The figure got its cell before the title's strip failed.
@@ -199,6 +200,20 @@ void TestPresentSplash::musicCommandsInOrder() {
   frmBSXMain::instance()->picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
   QCOMPARE(run.fake.musicLog, (QStringList{"open qxtune1.mid", "done", "play 0", "done", "play 0", "done", "play 0",
                                            "close", "open qxtune2.mid", "done", "play 0", "done", "play 0", "close"}));
+}
+
+void TestPresentSplash::readsTheDataFolderItIsGiven() {
+  FakePlatform fake;
+  FixtureApp app;  // its own data folder left without artwork
+  QVERIFY(app.ok());
+  QTemporaryDir elsewhere;
+  const QString root = elsewhere.path() + '/';
+  QVERIFY(layOutData(root));
+  std::unique_ptr<frmSplash> splash(frmSplash::showSplash({}, root + "BSXDATA/"));
+  QVERIFY(splash->isVisible());
+  QCOMPARE(fake.musicLog, QStringList{"open qxtune1.mid"});
+  QCOMPARE(QFileInfo(fake.musicPlayer()->path), QFileInfo(root + "BSXDATA/qxtune1.mid"));
+  QVERIFY(fake.messages.isEmpty());
 }
 
 // `bumblesnoot FILE.bsn`: Start shows the picture with its name in the
