@@ -53,7 +53,7 @@ void installAboutCommand() {
 
 void installDemoMode() {
   MainWindowHooks& hooks = mainWindowHooks();
-  hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form); };
+  hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form, form.demoMusic(), BSXModule::folders().data); };
   hooks.tmrDemoTimer_Timer = [](frmBSXMain& form) { demo::tmrDemoTimer_Timer(form); };
 }
 
