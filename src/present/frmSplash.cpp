@@ -104,6 +104,8 @@ void frmSplash::Form_Load() {
   composition().startupDemo = -1;
   mainLoaded_ = 1;
   if (next_.load) next_.load();
+  // The window's first paint shows the first frame; the timer the ones after it.
+  Timer1_Timer();
   Timer1->start();
 }
 

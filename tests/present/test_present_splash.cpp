@@ -123,14 +123,16 @@ void TestPresentSplash::window() {
     QCOMPARE(grab.pixel(p), qRgb(255, 0, 0));
   QCOMPARE(grab.pixel(5, 200), qRgb(0, 0, 0));
   QCOMPARE(grab.pixel(369, 200), qRgb(0, 0, 0));
-  // Before the first tick the image areas are empty.
-  QVERIFY(run.image("Image1")->pixmap().isNull());
+  // The first frame is on screen before the first tick.
+  QCOMPARE(grab.copy(QRect(152, 162, 50, 50)), cellOf("TOON0.BMP", 2, 4, 0));
+  QCOMPARE(grab.copy(QRect(69, 90, 220, 70)), cellOf("BUMBLE0.BMP", 4, 1, 0));
+  QCOMPARE(grab.copy(QRect(93, 218, 170, 60)), cellOf("SNOOT0.BMP", 4, 1, 0));
 }
 
 void TestPresentSplash::animationCells() {
   SplashRun run;
   QVERIFY(run.ok());
-  for (int tick = 0; tick < 20; ++tick) {
+  for (int tick = 1; tick <= 20; ++tick) {
     run.splash->Timer1_Timer();
     const int figure = tick % 8, title = tick % 4;
     QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, figure));
@@ -156,8 +158,8 @@ void TestPresentSplash::tickWithoutStripPassesQuietly() {
   run.splash->Timer1_Timer();
   QVERIFY(run.fake.messages.isEmpty());
   // The figure got its cell before the title's strip failed.
-  QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, 1));
-  QCOMPARE(run.shown("Image2"), cellOf("BUMBLE0.BMP", 4, 1, 0));
+  QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, 2));
+  QCOMPARE(run.shown("Image2"), cellOf("BUMBLE0.BMP", 4, 1, 1));
 }
 
 void TestPresentSplash::mainWindowHiddenUntilStart() {
