@@ -3,6 +3,7 @@
 // must stay far below the 50 ms tick, so the timer, not the drawing, sets the
 // speed of the text.
 //   bench_about --benchmark_repetitions=5
+#include "AboutBoxControls.h"
 #include "FakePlatform.h"
 
 #include "../QtBenchmarkMain.h"
@@ -27,7 +28,7 @@ void BM_ScrollFrame(benchmark::State& state) {
   const short lines = frmInfo::state().lineCount;
   about::ScrollPosition at;
   for (auto _ : state) {
-    about::drawScrollFrame(image, pen, box.aboutText, lines, at);
+    about::drawScrollFrame(image, pen, box.aboutText(), lines, at);
     at = about::nextScrollPosition(at, lines);
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -41,7 +42,7 @@ void BM_ScrollTick(benchmark::State& state) {
   fake.onProcessEvents = [] { QCoreApplication::processEvents(); };
   frmInfo box;
   box.Form_Load();
-  box.Timer1->stop();
+  controls(&box).Timer1->stop();
   box.show();
   QCoreApplication::processEvents();
   for (auto _ : state) box.Timer2_Timer();

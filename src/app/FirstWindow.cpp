@@ -53,7 +53,7 @@ void installAboutCommand() {
 
 void installDemoMode() {
   MainWindowHooks& hooks = mainWindowHooks();
-  hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form); };
+  hooks.subStartDemo = [](frmBSXMain& form) { demo::subStartDemo(form, form.demoMusic(), BSXModule::folders().data); };
   hooks.tmrDemoTimer_Timer = [](frmBSXMain& form) { demo::tmrDemoTimer_Timer(form); };
 }
 
@@ -82,7 +82,7 @@ void subShowFirstWindow() {
     composition().startupDemo = 0;
     files::subOpenPicture(*form, startUpPicture());
   };
-  frmSplash::showSplash(std::move(next));
+  frmSplash::showSplash(std::move(next), folders().data);
 }
 
 }  // namespace BSXModule

@@ -3,6 +3,7 @@
 #include "core/Folders.h"
 #include "raster/PictureFile.h"
 
+#include <QLabel>
 #include <QPixmap>
 
 namespace compose {
@@ -35,6 +36,38 @@ QCursor partPointer() {
   const QImage image = dataFolderImage(QStringLiteral("POINTER.PNG"));
   if (image.isNull()) return QCursor(Qt::PointingHandCursor);
   return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+}
+
+void setBackground(QWidget* window, const QColor& colour) {
+  window->setAutoFillBackground(true);
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, colour);
+  window->setPalette(pal);
+}
+
+QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
+                   Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
+  label->setFont(font);
+  label->setAlignment(alignment);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(pal);
+  return label;
+}
+
+QLabel* imageArea(QWidget* parent, const char* name, const QRect& place) {
+  auto* area = new QLabel(parent);
+  area->setObjectName(QString::fromLatin1(name));
+  area->setGeometry(place);
+  return area;
+}
+
+void showPicture(QLabel* area, const QImage& picture) {
+  area->setPixmap(QPixmap::fromImage(picture));
+  area->resize(picture.size());
 }
 
 }  // namespace compose

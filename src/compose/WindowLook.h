@@ -1,11 +1,17 @@
 // What the program's windows share in look: the bold control font, the
-// artwork of the data folder and the custom pointer over clickable pictures.
+// artwork of the data folder, the custom pointer over clickable pictures, and
+// the pieces of the windows drawn white on black (splash screen, About box).
 #pragma once
 
+#include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
+
+class QLabel;
+class QWidget;
 
 namespace compose {
 
@@ -24,5 +30,15 @@ QImage dataFolderImage(const QString& fileName);
 
 // The data folder's pointer, or the system's pointing hand without it.
 QCursor partPointer();
+
+// The window's background filled with colour.
+void setBackground(QWidget* window, const QColor& colour);
+// A label of the layout in white letters.
+QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
+                   Qt::Alignment alignment);
+// An image area of the layout, empty until showPicture fills it.
+QLabel* imageArea(QWidget* parent, const char* name, const QRect& place);
+// The area takes the picture's size, its top-left corner staying put.
+void showPicture(QLabel* area, const QImage& picture);
 
 }  // namespace compose

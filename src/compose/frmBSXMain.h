@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compose/ChildLock.h"
+#include "demo/DemoMode.h"
 #include "library/GroupTables.h"
 #include "library/LibrarySchema.h"
 #include "model/PictureView.h"
@@ -130,6 +131,8 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void subSetMenuState(bool demo) override;
   // Stops the demo (the demo part's procedure when installed).
   void subStopDemo() override;
+  // The demo's tune, played while the demo runs in this window.
+  demo::DemoMusic& demoMusic() { return demoMusic_; }
 
   // The frame sets as placed at load.
   const std::array<FrameSet, FrameSetCount>& frameSets() const { return frameSets_; }
@@ -189,5 +192,6 @@ class frmBSXMain : public QMainWindow, public PictureView {
   Surface* surface_ = nullptr;
   GroupTables groupTables_;
   std::array<FrameSet, FrameSetCount> frameSets_{};
+  demo::DemoMusic demoMusic_;
   bool unloaded_ = false;
 };

@@ -212,7 +212,7 @@ void frmBSXMain::picImageWindow_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers
   });
 }
 
-void frmBSXMain::subStopDemo() { demo::subStopDemo(*this); }
+void frmBSXMain::subStopDemo() { demo::subStopDemo(*this, demoMusic_); }
 
 // ---- beyond the specified menus -------------------------------------------------
 

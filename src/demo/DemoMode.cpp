@@ -2,34 +2,14 @@
 
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
-#include "core/MusicPlayer.h"
 #include "core/Platform.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "model/PictureView.h"
 
-#include <QWidget>
-
-#include <memory>
-
 namespace demo {
 
 namespace {
-
-class DemoMusic : public QObject {
-  Q_OBJECT
-
- public:
-  explicit DemoMusic(QObject* form) : QObject(form) {}
-  std::unique_ptr<MusicPlayer> MMControl1;
-};
-
-// The window's music player: it goes with the window.
-DemoMusic& music(PictureView& view) {
-  QObject* window = view.dialogParent();
-  auto* m = window->findChild<DemoMusic*>(QString(), Qt::FindDirectChildrenOnly);
-  return m ? *m : *new DemoMusic(window);
-}
 
 bool skipsItem(int group, int item) { return (group == 0 || group == schema::GroupCount - 1) && item % 4 == 0; }
 
@@ -54,7 +34,21 @@ Face drawFace(const Counts& counts, std::mt19937& random) {
   return face;
 }
 
-void subStartDemo(PictureView& view) {
+void DemoMusic::start(const QString& path) {
+  player_ = platform().createMusicPlayer();
+  MusicPlayer* p = player_.get();
+  // The open's completion starts the tune, each later one starts it again.
+  p->setDoneHandler([p] { p->play(0); });
+  p->open(path);
+}
+
+void DemoMusic::stop() {
+  if (!player_) return;
+  player_->close();
+  player_.reset();
+}
+
+void subStartDemo(PictureView& view, DemoMusic& music, const QString& dataFolder) {
   guard("frmBSXMain.subStartDemo()", [&] {
     composition().demoRunning = -1;
     view.setStatusLine(StatusText);
@@ -62,12 +56,7 @@ void subStartDemo(PictureView& view) {
     // The picture on screen goes without a question, its paint with it.
     view.newPicture();
 
-    // Each completion restarts the tune from its beginning: the open's starts it.
-    std::unique_ptr<MusicPlayer>& player = music(view).MMControl1;
-    player = platform().createMusicPlayer();
-    MusicPlayer* p = player.get();
-    p->setDoneHandler([p] { p->play(0); });
-    p->open(BSXModule::resolvePath(BSXModule::folders().app, Tune));
+    music.start(BSXModule::resolvePath(dataFolder, Tune));
     platform().processEvents();
 
     view.startDemoTimer(FirstFaceMs);
@@ -96,15 +85,12 @@ void tmrDemoTimer_Timer(PictureView& view) {
   }
 }
 
-void subStopDemo(PictureView& view) {
+void subStopDemo(PictureView& view, DemoMusic& music) {
   guard("frmBSXMain.subStopDemo()", [&] {
     view.stopDemoTimer();
     composition().demoRunning = 0;
     view.setStatusLine(QString());
-    if (std::unique_ptr<MusicPlayer>& player = music(view).MMControl1) {
-      player->close();
-      player.reset();
-    }
+    music.stop();
     view.subSetMenuState(false);
     if (composition().startupDemo != 0) {
       // The first stop after start-up: the child starts from the bare template.
@@ -121,5 +107,3 @@ void subStopDemo(PictureView& view) {
 }
 
 }  // namespace demo
-
-#include "DemoMode.moc"

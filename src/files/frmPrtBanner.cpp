@@ -51,8 +51,6 @@ frmPrtBanner::frmPrtBanner(const QImage* picture, QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, &frmPrtBanner::Timer1_Timer);
 }
 
-int frmPrtBanner::printDelay() { return g_printDelay; }
-
 void frmPrtBanner::setPrintDelay(int milliseconds) { g_printDelay = milliseconds; }
 
 void frmPrtBanner::Form_Load() {

@@ -26,9 +26,8 @@ class frmPrtBanner : public QDialog {
     static constexpr QRect Shape3{11, 11, 189, 114};      // black, 2
   };
   static constexpr int PrintDelayMs = 1000;
-  // The wait before the print, PrintDelayMs unless a test shortens it for the
-  // windows made afterwards.
-  static int printDelay();
+  // The wait before the print of the windows made afterwards, PrintDelayMs
+  // unless a test shortens it.
   static void setPrintDelay(int milliseconds);
 
   // picture: the image to print, taken when the timer fires.

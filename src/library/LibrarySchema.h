@@ -16,6 +16,8 @@ inline constexpr const char* CtlFileFile = "CTLFILE.DBF";
 inline constexpr const char* ErrorLogFile = "ERRORLOG.DBF";
 
 inline constexpr int GroupCount = picture::GroupCount;
+// ERRORLOG's ERROR_TEXT and ERROR_PROC hold this many characters.
+inline constexpr int ErrorLogTextWidth = 128;
 
 struct TableDef {
   const char* file;
@@ -48,8 +50,8 @@ inline TableDef errorLog() {
           {{"ERROR_DATE", 'D', 8, 0},
            {"ERROR_TIME", 'C', 6, 0},
            {"ERROR_NBR", 'N', 6, 0},
-           {"ERROR_TEXT", 'C', 128, 0},
-           {"ERROR_PROC", 'C', 128, 0}},
+           {"ERROR_TEXT", 'C', ErrorLogTextWidth, 0},
+           {"ERROR_PROC", 'C', ErrorLogTextWidth, 0}},
           {}};
 }
 

@@ -62,13 +62,14 @@ xb::Table* openTable(const schema::TableDef& def) {
   return table;
 }
 
-// Blanks around the text are not logged, and the field holds 128 characters.
+// Blanks around the text are not logged, and the field holds only so many characters.
 std::string logText(const QString& text) {
   qsizetype first = 0, last = text.size();
   while (first < last && text[first] == QLatin1Char(' ')) ++first;
   while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
   std::string bytes = cp1252::fromUnicode(text.mid(first, last - first));
-  if (bytes.size() > 128) bytes.resize(128);
+  constexpr auto Width = static_cast<size_t>(schema::ErrorLogTextWidth);
+  if (bytes.size() > Width) bytes.resize(Width);
   return bytes;
 }
 

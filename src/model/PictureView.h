@@ -65,7 +65,7 @@ namespace compose {
 // The view the shared procedures work on; nullptr before the main window loads.
 PictureView* currentView();
 void setCurrentView(PictureView* view);
-// The current view; raises error 91 when there is none.
+// The current view; raises err::ObjectNotSet when there is none.
 PictureView& requireView();
 
 }  // namespace compose

@@ -2,8 +2,6 @@
 
 #include "raster/PictureFile.h"
 
-namespace {}
-
 PictureStrip::PictureStrip(int rows, int columns) : rows_(qMax(rows, 1)), columns_(qMax(columns, 1)) {}
 
 void PictureStrip::load(const QString& path) {

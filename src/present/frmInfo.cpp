@@ -13,20 +13,8 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-QLabel* makeImageArea(QWidget* parent, const char* name, const QRect& place) {
-  auto* area = new QLabel(parent);
-  area->setObjectName(QString::fromLatin1(name));
-  area->setGeometry(place);
-  return area;
-}
-
-}  // namespace
 
 frmInfo::State& frmInfo::state() {
   static State s;
@@ -46,13 +34,10 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   setWindowTitle(QStringLiteral("Bumblesnoot Information"));
   setModal(true);
   setFixedSize(Layout::Client);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
+  compose::setBackground(this, Qt::black);
 
-  Image2 = makeImageArea(this, "Image2", Layout::Image2);
-  Image1 = makeImageArea(this, "Image1", Layout::Image1);
+  Image2 = compose::imageArea(this, "Image2", Layout::Image2);
+  Image1 = compose::imageArea(this, "Image1", Layout::Image1);
 
   picAbout = new PictureBox(this);
   picAbout->setObjectName(QStringLiteral("picAbout"));
@@ -60,14 +45,9 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setBackColor(Qt::black);
   picAbout->setEnabled(false);  // takes no clicks
 
-  Label1_4 = new QLabel(frmSplash::Credit1Text, this);  // the splash screen's credit line
-  Label1_4->setObjectName(QStringLiteral("Label1_4"));
-  Label1_4->setGeometry(Layout::Label1_4);
-  Label1_4->setAlignment(Qt::AlignCenter);
-  Label1_4->setFont(compose::arialFont(9.75));
-  QPalette white = Label1_4->palette();
-  white.setColor(QPalette::WindowText, Qt::white);
-  Label1_4->setPalette(white);
+  // The splash screen's credit line.
+  Label1_4 = compose::whiteLabel(this, "Label1_4", frmSplash::Credit1Text, Layout::Label1_4, compose::arialFont(9.75),
+                                 Qt::AlignCenter);
 
   cmdAction0 = new QPushButton(QStringLiteral("&Ok"), this);
   cmdAction0->setObjectName(QStringLiteral("cmdAction0"));
@@ -125,19 +105,12 @@ void frmInfo::loadStrip(PictureStrip& strip, const char* fileName) {
     qWarning("bumblesnoot: %s is missing or not the program's own; the About box shows it empty", fileName);
 }
 
-void frmInfo::showCell(QLabel* area, const PictureStrip& strip, int cell) {
-  const QPixmap picture = QPixmap::fromImage(strip.cell(cell));
-  // The area takes the picture's size, its top-left corner fixed.
-  area->resize(picture.size());
-  area->setPixmap(picture);
-}
-
 void frmInfo::subSetAboutText() {
   guard("frmInfo.subSetAboutText()", [&] {
     const QStringList lines = about::aboutTextLines();
     state().lineCount = static_cast<short>(lines.size());
-    aboutText.clear();
-    for (const QString& line : lines) aboutText.append(about::paddedLine(line));
+    aboutText_.clear();
+    for (const QString& line : lines) aboutText_.append(about::paddedLine(line));
   });
 }
 
@@ -146,12 +119,12 @@ void frmInfo::Timer1_Timer() {
   State& s = state();
   stripTick("frmAbout.Timer1_Timer()", [&] {
     if (s.figureCell > FigureCells - 1) s.figureCell = 0;
-    showCell(Image1, PictureClip1, s.figureCell);
+    compose::showPicture(Image1, PictureClip1.cell(s.figureCell));
     ++s.figureCell;
   });
   stripTick("frmAbout.Timer1_Timer()", [&] {
     if (s.headingCell > HeadingCells - 1) s.headingCell = 0;
-    showCell(Image2, PictureClip2, s.headingCell);
+    compose::showPicture(Image2, PictureClip2.cell(s.headingCell));
     ++s.headingCell;
   });
 }
@@ -161,7 +134,7 @@ void frmInfo::Timer2_Timer() {
   stripTick("frmAbout.Timer2_Timer()", [&] {
     Timer2->stop();
     State& s = state();
-    about::drawScrollFrame(picAbout->image(), textPen(), aboutText, s.lineCount, s.scroll);
+    about::drawScrollFrame(picAbout->image(), textPen(), aboutText_, s.lineCount, s.scroll);
     s.scroll = about::nextScrollPosition(s.scroll, s.lineCount);
     Timer2->start(ScrollMs);
     picAbout->refresh();

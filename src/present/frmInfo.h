@@ -71,19 +71,10 @@ class frmInfo : public QDialog {
   // The text's font and colour in the text box.
   static about::TextPen textPen();
 
-  // ---- controls --------------------------------------------------------
-  QLabel* Image1 = nullptr;  // the figure
-  QLabel* Image2 = nullptr;  // the heading
-  PictureBox* picAbout = nullptr;
-  QLabel* Label1_4 = nullptr;
-  QPushButton* cmdAction0 = nullptr;
-  QTimer* Timer1 = nullptr;
-  QTimer* Timer2 = nullptr;
-  PictureStrip PictureClip1{2, 4};  // the figure, 8 cells of 50 x 50
-  PictureStrip PictureClip2{4, 1};  // the heading, 4 cells of 176 x 32
-  std::unique_ptr<MusicPlayer> MMControl1;
-
-  QStringList aboutText;  // the lines, each LineLength characters
+  // The lines, each LineLength characters.
+  const QStringList& aboutText() const { return aboutText_; }
+  // The strips hold the data folder's artwork from load to unload.
+  bool holdsArtwork() const { return PictureClip1.hasPicture() || PictureClip2.hasPicture(); }
 
  public slots:
   // Escape and a close request are OK.
@@ -95,7 +86,19 @@ class frmInfo : public QDialog {
 
  private:
   void loadStrip(PictureStrip& strip, const char* fileName);
-  static void showCell(QLabel* area, const PictureStrip& strip, int cell);
 
+  // ---- controls: found by their object names in tests --------------------
+  QLabel* Image1 = nullptr;  // the figure
+  QLabel* Image2 = nullptr;  // the heading
+  PictureBox* picAbout = nullptr;
+  QLabel* Label1_4 = nullptr;
+  QPushButton* cmdAction0 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  PictureStrip PictureClip1{2, 4};  // the figure, 8 cells of 50 x 50
+  PictureStrip PictureClip2{4, 1};  // the heading, 4 cells of 176 x 32
+  std::unique_ptr<MusicPlayer> MMControl1;
+
+  QStringList aboutText_;
   bool unloaded_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/ProgramTitle.h"
 #include "model/CompositionState.h"
 #include "present/ArtworkCheck.h"
+#include "raster/FrameSet.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,52 +23,24 @@ const QString frmSplash::MakerText = kProgramTitle;
 const QString frmSplash::PresentsText = QStringLiteral("presents");
 const QString frmSplash::Credit1Text = QStringLiteral("Pictures and tunes: the Bumblesnoot team");
 const QString frmSplash::Credit2Text = QStringLiteral("Traditional tunes, arranged for children");
-const QString frmSplash::TitleTune = QStringLiteral("bsxdata/qxtune1.mid");
+const QString frmSplash::TitleTune = QStringLiteral("qxtune1.mid");
 
 namespace {
 
-const char* const ArtworkFiles[] = {"TOON0.BMP", "BUMBLE0.BMP", "SNOOT0.BMP"};
-
-QString artworkPath(const char* name) {
-  return BSXModule::resolvePath(BSXModule::folders().app, QStringLiteral("BSXDATA/") + QLatin1String(name));
-}
-
-QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, QRect place, const QFont& font) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  label->setFont(font);
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
-  return label;
-}
-
-QLabel* imageArea(QWidget* parent, const char* name, QRect place) {
-  auto* area = new QLabel(parent);
-  area->setObjectName(QString::fromLatin1(name));
-  area->setGeometry(place);
-  return area;
-}
-
-// An image area takes the size of its picture, its top-left corner staying put.
-void putPicture(QLabel* area, const QImage& picture) {
-  area->setPixmap(QPixmap::fromImage(picture));
-  area->resize(picture.size());
+QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font) {
+  return compose::whiteLabel(parent, name, text, place, font, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 }  // namespace
 
-frmSplash::frmSplash(MainWindow next, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), next_(std::move(next)) {
+frmSplash::frmSplash(MainWindow next, QString dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      next_(std::move(next)),
+      dataFolder_(std::move(dataFolder)) {
   setObjectName(QStringLiteral("frmSplash"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Layout::Client);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
+  compose::setBackground(this, Qt::black);
   buildControls();
 }
 
@@ -78,9 +51,9 @@ void frmSplash::buildControls() {
   Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, compose::arialFont(9.75, false, true));
   Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, compose::arialFont(9.75));
   Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, compose::arialFont(9.75));
-  Image2 = imageArea(this, "Image2", Layout::Title1);
-  Image1 = imageArea(this, "Image1", Layout::Figure);
-  Image3 = imageArea(this, "Image3", Layout::Title2);
+  Image2 = compose::imageArea(this, "Image2", Layout::Title1);
+  Image1 = compose::imageArea(this, "Image1", Layout::Figure);
+  Image3 = compose::imageArea(this, "Image3", Layout::Title2);
 
   cmdStart = new QPushButton(QStringLiteral("&Start"), this);
   cmdStart->setObjectName(QStringLiteral("cmdStart"));
@@ -94,13 +67,15 @@ void frmSplash::buildControls() {
   connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 }
 
-frmSplash* frmSplash::showSplash(MainWindow next) {
-  auto form = std::make_unique<frmSplash>(std::move(next));
+frmSplash* frmSplash::showSplash(MainWindow next, const QString& dataFolder) {
+  auto form = std::make_unique<frmSplash>(std::move(next), dataFolder);
   form->Form_Load();
   frmSplash* shown = form.release();
   shown->show();
   return shown;
 }
+
+QString frmSplash::dataFile(const QString& name) const { return BSXModule::resolvePath(dataFolder_, name); }
 
 void frmSplash::checkArtwork(const QString& path) {
   if (!QFileInfo(path).isFile())
@@ -116,21 +91,21 @@ void frmSplash::Form_Load() {
   mainLoaded_ = 0;
   // Without its own artwork the program does not go on: start-up reports
   // which file it is and the program ends.
-  for (const char* name : ArtworkFiles) checkArtwork(artworkPath(name));
-  PictureClip1.load(artworkPath("TOON0.BMP"));
-  PictureClip2.load(artworkPath("BUMBLE0.BMP"));
-  PictureClip3.load(artworkPath("SNOOT0.BMP"));
+  for (const char* name : ArtworkFiles) checkArtwork(dataFile(QLatin1String(name)));
+  for (size_t i = 0; i < ArtworkFiles.size(); ++i) PictureClip[i].load(dataFile(QLatin1String(ArtworkFiles[i])));
   cmdStart->setCursor(compose::partPointer());
   Globals::subCenterForm(this);
 
   MMControl1 = platform().createMusicPlayer();
   MMControl1->setDoneHandler([this] { MMControl1_Done(); });
-  MMControl1->open(BSXModule::resolvePath(BSXModule::folders().app, TitleTune));
+  MMControl1->open(dataFile(TitleTune));
   platform().processEvents();
 
   composition().startupDemo = -1;
   mainLoaded_ = 1;
   if (next_.load) next_.load();
+  // The window's first paint shows the first frame; the timer the ones after it.
+  Timer1_Timer();
   Timer1->start();
 }
 
@@ -142,11 +117,11 @@ void frmSplash::MMControl1_Done() {
 void frmSplash::Timer1_Timer() {
   stripTick("frmSplash.Timer1_Timer()", [&] {
     if (figureCell_ > FigureCells - 1) figureCell_ = 0;
-    putPicture(Image1, PictureClip1.cell(figureCell_));
+    compose::showPicture(Image1, PictureClip[FigureStrip].cell(figureCell_));
     ++figureCell_;
     if (titleCell_ > TitleCells - 1) titleCell_ = 0;
-    putPicture(Image2, PictureClip2.cell(titleCell_));
-    putPicture(Image3, PictureClip3.cell(titleCell_));
+    compose::showPicture(Image2, PictureClip[Title1Strip].cell(titleCell_));
+    compose::showPicture(Image3, PictureClip[Title2Strip].cell(titleCell_));
     ++titleCell_;
   });
 }
@@ -163,21 +138,13 @@ void frmSplash::Form_Unload() {
   if (MMControl1) MMControl1->close();
   MMControl1.reset();
   for (QLabel* area : {Image1, Image2, Image3}) area->clear();
-  PictureClip1.clear();
-  PictureClip2.clear();
-  PictureClip3.clear();
+  for (PictureStrip& s : PictureClip) s.clear();
   if (mainLoaded_ > 0 && next_.showWithDemo) next_.showWithDemo();
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // The red frame as filled strips inside its rectangle, sharp at every scale.
-  const QRect r = Layout::Frame;
-  const int w = Layout::FrameWidth;
-  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::red);
-  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), Qt::red);
-  painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), Qt::red);
-  painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), Qt::red);
+  paintBand(painter, Layout::Frame, Layout::FrameWidth, Qt::red);
 }
 
 void frmSplash::closeEvent(QCloseEvent* event) {

@@ -51,14 +51,15 @@ class frmSplash : public QWidget {
   static const QString PresentsText;
   static const QString Credit1Text;
   static const QString Credit2Text;
-  static const QString TitleTune;  // below the application folder
+  static const QString TitleTune;  // in the data folder
 
-  explicit frmSplash(MainWindow next, QWidget* parent = nullptr);
+  // dataFolder holds the artwork and the tune (ends in "/").
+  frmSplash(MainWindow next, QString dataFolder, QWidget* parent = nullptr);
   ~frmSplash() override;
 
   // Creates, loads and shows the splash screen. A failure of the load is
   // raised to the caller (start-up reports it) and leaves no window.
-  static frmSplash* showSplash(MainWindow next);
+  static frmSplash* showSplash(MainWindow next, const QString& dataFolder);
 
   void Form_Load();
   void Timer1_Timer();
@@ -72,20 +73,24 @@ class frmSplash : public QWidget {
   QTimer* timer() const { return Timer1; }
 
   // The strips hold the data folder's artwork from load to unload.
-  PictureStrip PictureClip1{2, 4};
-  PictureStrip PictureClip2{4, 1};
-  PictureStrip PictureClip3{4, 1};
+  enum Strip { FigureStrip, Title1Strip, Title2Strip };
+  PictureStrip& strip(Strip which) { return PictureClip[which]; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The artwork of each strip, in the order of Strip.
+  static constexpr std::array<const char*, 3> ArtworkFiles{"TOON0.BMP", "BUMBLE0.BMP", "SNOOT0.BMP"};
+
   void buildControls();
+  QString dataFile(const QString& name) const;
   // Raises with the file's name when an artwork bitmap is missing or not ours.
   static void checkArtwork(const QString& path);
 
   MainWindow next_;
+  QString dataFolder_;
   short figureCell_ = 0;
   short titleCell_ = 0;
   short mainLoaded_ = 0;
@@ -97,5 +102,6 @@ class frmSplash : public QWidget {
   QLabel* Image3 = nullptr;
   QPushButton* cmdStart = nullptr;
   QTimer* Timer1 = nullptr;
+  std::array<PictureStrip, ArtworkFiles.size()> PictureClip{{{2, 4}, {4, 1}, {4, 1}}};
   std::unique_ptr<MusicPlayer> MMControl1;
 };

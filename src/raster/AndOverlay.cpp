@@ -30,28 +30,20 @@ QImage toRgb32(const QImage& image) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+ClippedCopy clipCopy(QRect sourceRect, QSize sourceSize, QPoint destination, QSize targetSize) {
+  // The source's edges first, moving the destination along; then the target's.
+  QRect s = sourceRect.intersected(QRect(QPoint(0, 0), sourceSize));
+  if (s.isEmpty()) return {};
+  const QPoint d = destination + (s.topLeft() - sourceRect.topLeft());
+  const QRect onTarget = QRect(d, s.size()).intersected(QRect(QPoint(0, 0), targetSize));
+  if (onTarget.isEmpty()) return {};
+  return {QRect(s.topLeft() + (onTarget.topLeft() - d), onTarget.size()), onTarget.topLeft()};
+}
+
 void andOverlay(QImage& target, const QImage& source, QPoint destination, QRect sourceRect) {
   if (target.isNull() || source.isNull() || sourceRect.isEmpty()) return;
   Q_ASSERT(target.format() == QImage::Format_RGB32);
-  const QImage src = toRgb32(source);
-
-  // Clip the source rectangle to the source image, moving the destination along.
-  QRect s = sourceRect.intersected(src.rect());
-  if (s.isEmpty()) return;
-  QPoint d = destination + (s.topLeft() - sourceRect.topLeft());
-
-  // Clip to the target.
-  const QRect onTarget = QRect(d, s.size()).intersected(target.rect());
-  if (onTarget.isEmpty()) return;
-  s = QRect(s.topLeft() + (onTarget.topLeft() - d), onTarget.size());
-  d = onTarget.topLeft();
-
-  const int width = s.width();
-  for (int row = 0; row < s.height(); ++row) {
-    const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(s.top() + row)) + s.left();
-    auto* out = reinterpret_cast<quint32*>(target.scanLine(d.y() + row)) + d.x();
-    andRow(out, in, width);
-  }
+  forEachClippedRow(target, destination, toRgb32(source), sourceRect, andRow);
 }
 
 }  // namespace raster

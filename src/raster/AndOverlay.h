@@ -6,11 +6,35 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace raster {
 
 // Returns image as Format_RGB32 (a no-op for RGB32 images).
 QImage toRgb32(const QImage& image);
+
+// A copy of sourceRect from a source of sourceSize to destination on a target
+// of targetSize, once the edges of both images have cut it: source is what is
+// copied (empty: nothing), destination where its top-left corner lands.
+struct ClippedCopy {
+  QRect source;
+  QPoint destination;
+};
+ClippedCopy clipCopy(QRect sourceRect, QSize sourceSize, QPoint destination, QSize targetSize);
+
+// Calls rowOp(out, in, width) for each row of the clipped copy, with pointers
+// to its first pixel in target and source. Both images are Format_RGB32.
+template <class RowOp>
+void forEachClippedRow(QImage& target, QPoint destination, const QImage& source, QRect sourceRect, RowOp&& rowOp) {
+  const ClippedCopy c = clipCopy(sourceRect, source.size(), destination, target.size());
+  const QRect s = c.source;
+  if (s.isEmpty()) return;
+  for (int row = 0; row < s.height(); ++row) {
+    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(s.top() + row)) + s.left();
+    auto* out = reinterpret_cast<quint32*>(target.scanLine(c.destination.y() + row)) + c.destination.x();
+    rowOp(out, in, s.width());
+  }
+}
 
 // target = source AND target on the rectangle of size sourceRect.size() whose
 // top-left corner is destination. Both are clipped to the images' edges; an

@@ -16,19 +16,9 @@ QPoint dragPosition(QPoint imagePosition, QPoint origin, QPoint pointer) { retur
 void copyRect(QImage& target, QPoint destination, const QImage& source, QRect sourceRect) {
   if (target.isNull() || source.isNull()) return;
   Q_ASSERT(target.format() == QImage::Format_RGB32 && source.format() == QImage::Format_RGB32);
-  QRect s = sourceRect.intersected(source.rect());
-  if (s.isEmpty()) return;
-  QPoint d = destination + (s.topLeft() - sourceRect.topLeft());
-  const QRect onTarget = QRect(d, s.size()).intersected(target.rect());
-  if (onTarget.isEmpty()) return;
-  s = QRect(s.topLeft() + (onTarget.topLeft() - d), onTarget.size());
-  d = onTarget.topLeft();
-  const auto bytes = static_cast<size_t>(s.width()) * sizeof(quint32);
-  for (int row = 0; row < s.height(); ++row) {
-    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(s.top() + row)) + s.left();
-    auto* out = reinterpret_cast<quint32*>(target.scanLine(d.y() + row)) + d.x();
-    std::memcpy(out, in, bytes);
-  }
+  raster::forEachClippedRow(target, destination, source, sourceRect, [](quint32* out, const quint32* in, int width) {
+    std::memcpy(out, in, static_cast<size_t>(width) * sizeof(quint32));
+  });
 }
 
 void takePatch(QImage& patch, const QImage& layer, QPoint position) {

@@ -1,5 +1,6 @@
 // The About box: its text, the scroll drawn into the text box, its timers and
 // the ways it closes, on the real window.
+#include "AboutBoxControls.h"
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 #include "MainWindowControls.h"
@@ -128,7 +129,7 @@ class AboutTest : public QObject {
 void AboutTest::textLines() {
   Session s;
   QVERIFY(s.ok());
-  const QStringList& text = s.box->aboutText;
+  const QStringList& text = s.box->aboutText();
   QCOMPARE(text.size(), LineCount);
   QCOMPARE(frmInfo::state().lineCount, short(LineCount));
   for (const QString& line : text) QCOMPARE(line.size(), about::LineLength);
@@ -157,7 +158,7 @@ void AboutTest::textFitsTheBox() {
   Session s;
   QVERIFY(s.ok());
   const QFontMetrics metrics(frmInfo::textPen().font);
-  for (const QString& line : s.box->aboutText) {
+  for (const QString& line : s.box->aboutText()) {
     const QString words = line.trimmed();
     QVERIFY2(metrics.horizontalAdvance(words) <= frmInfo::Layout::picAbout.width(), qPrintable(words));
   }
@@ -178,12 +179,12 @@ void AboutTest::bandsShowTheirLines() {
   QFETCH(int, offset);
   Session s;
   QVERIFY(s.ok());
-  const QStringList& text = s.box->aboutText;
+  const QStringList& text = s.box->aboutText();
   frmInfo::state().scroll = {short(topLine), short(offset)};
-  s.box->picAbout->image().fill(Qt::green);  // whatever the last frame left: the bands wipe it all
+  controls(s.box.get()).picAbout->image().fill(Qt::green);  // whatever the last frame left: the bands wipe it all
   s.box->Timer2_Timer();
   QVERIFY(s.fake.messages.isEmpty());
-  const QImage& shown = s.box->picAbout->image();
+  const QImage& shown = controls(s.box.get()).picAbout->image();
 
   auto lineOf = [&](int band, int shift) { return text[(topLine + band + shift) % LineCount]; };
   for (int band = 0; band < about::BandCount; ++band)
@@ -223,45 +224,45 @@ void AboutTest::lastOffsetShowsTheNextTopLine() {
   QVERIFY(s.ok());
   frmInfo::state().scroll = {11, -20};
   s.box->Timer2_Timer();
-  const QImage last = s.box->picAbout->image().copy();
-  s.box->picAbout->cls();
+  const QImage last = controls(s.box.get()).picAbout->image().copy();
+  controls(s.box.get()).picAbout->cls();
   frmInfo::state().scroll = {12, 0};
   s.box->Timer2_Timer();
-  QCOMPARE(s.box->picAbout->image(), last);
+  QCOMPARE(controls(s.box.get()).picAbout->image(), last);
 }
 
 void AboutTest::scrollTimer() {
   Session s;
   QVERIFY(s.ok());
-  QVERIFY(s.box->Timer2->isActive());
-  QCOMPARE(s.box->Timer2->interval(), frmInfo::FirstScrollMs);
-  QVERIFY(s.box->Timer1->isActive());
-  QCOMPARE(s.box->Timer1->interval(), frmInfo::AnimationMs);
+  QVERIFY(controls(s.box.get()).Timer2->isActive());
+  QCOMPARE(controls(s.box.get()).Timer2->interval(), frmInfo::FirstScrollMs);
+  QVERIFY(controls(s.box.get()).Timer1->isActive());
+  QCOMPARE(controls(s.box.get()).Timer1->interval(), frmInfo::AnimationMs);
 
   // Events run only once the frame is drawn and the timer set going again.
   bool seen = false;
-  const QImage before = s.box->picAbout->image().copy();
+  const QImage before = controls(s.box.get()).picAbout->image().copy();
   s.fake.onProcessEvents = [&] {
     seen = true;
-    QVERIFY(s.box->Timer2->isActive());
-    QCOMPARE(s.box->Timer2->interval(), frmInfo::ScrollMs);
-    QVERIFY(s.box->picAbout->image() != before);
+    QVERIFY(controls(s.box.get()).Timer2->isActive());
+    QCOMPARE(controls(s.box.get()).Timer2->interval(), frmInfo::ScrollMs);
+    QVERIFY(controls(s.box.get()).picAbout->image() != before);
   };
   s.box->Timer2_Timer();
   QVERIFY(seen);
-  QCOMPARE(s.box->Timer2->interval(), frmInfo::ScrollMs);
+  QCOMPARE(controls(s.box.get()).Timer2->interval(), frmInfo::ScrollMs);
 }
 
 void AboutTest::failedTickHoldsTheTimer() {
   Session s;
   QVERIFY(s.ok());
-  s.box->aboutText.removeLast();  // line 80 is gone
+  frmInfo::state().lineCount = LineCount + 1;  // a line the text lacks
   frmInfo::state().scroll = {75, -4};
   s.box->Timer2_Timer();
   QCOMPARE(s.fake.messages.size(), 1);
   QCOMPARE(s.fake.messages[0].text, reportErrorMessage(err::SubscriptRange, errorText(err::SubscriptRange),
                                                        QStringLiteral("frmAbout.Timer2_Timer()")));
-  QVERIFY(!s.box->Timer2->isActive());
+  QVERIFY(!controls(s.box.get()).Timer2->isActive());
   QCOMPARE(frmInfo::state().scroll, (about::ScrollPosition{75, -4}));
 }
 
@@ -288,10 +289,10 @@ void AboutTest::reopening() {
   QCOMPARE(frmInfo::state().headingCell, short(3));
   box.Timer2_Timer();
   // Line 2 is the first with words: band 2 at the kept offset.
-  QVERIFY(bandShows(box.picAbout->image(), 2, left.pixelOffset, box.aboutText[2]));
+  QVERIFY(bandShows(controls(&box).picAbout->image(), 2, left.pixelOffset, box.aboutText()[2]));
   box.Timer1_Timer();
-  QCOMPARE(shown(box.Image1), stripCell(frmInfo::FigureFile, 4, {50, 50}, 0));
-  QCOMPARE(shown(box.Image2), stripCell(frmInfo::HeadingFile, 1, {176, 32}, 3));
+  QCOMPARE(shown(controls(&box).Image1), stripCell(frmInfo::FigureFile, 4, {50, 50}, 0));
+  QCOMPARE(shown(controls(&box).Image2), stripCell(frmInfo::HeadingFile, 1, {176, 32}, 3));
   QVERIFY(fake.messages.isEmpty());
 }
 
@@ -303,11 +304,11 @@ void AboutTest::animationCells() {
   for (int tick = 0; tick < 10; ++tick) {
     box.Timer1_Timer();
     const int figure = tick % 8, heading = (2 + tick) % 4;
-    QCOMPARE(shown(box.Image1), stripCell(frmInfo::FigureFile, 4, {50, 50}, figure));
-    QCOMPARE(shown(box.Image2), stripCell(frmInfo::HeadingFile, 1, {176, 32}, heading));
+    QCOMPARE(shown(controls(&box).Image1), stripCell(frmInfo::FigureFile, 4, {50, 50}, figure));
+    QCOMPARE(shown(controls(&box).Image2), stripCell(frmInfo::HeadingFile, 1, {176, 32}, heading));
   }
-  QCOMPARE(box.Image1->geometry(), frmInfo::Layout::Image1);
-  QCOMPARE(box.Image2->geometry(), frmInfo::Layout::Image2);
+  QCOMPARE(controls(&box).Image1->geometry(), frmInfo::Layout::Image1);
+  QCOMPARE(controls(&box).Image2->geometry(), frmInfo::Layout::Image2);
   QVERIFY(s.fake.messages.isEmpty());
 }
 
@@ -320,7 +321,7 @@ void AboutTest::musicLoops() {
   QCOMPARE(s.fake.musicLog, QStringList{"open qxtune4.mid"});
   player->complete();  // the open is done: the tune starts
   player->complete();  // the tune has ended: it starts again
-  QTest::mouseClick(s.box->cmdAction0, Qt::LeftButton);
+  QTest::mouseClick(controls(s.box.get()).cmdAction0, Qt::LeftButton);
   QCOMPARE(s.fake.musicLog, (QStringList{"open qxtune4.mid", "done", "play 0", "done", "play 0", "close"}));
 }
 
@@ -350,10 +351,10 @@ void AboutTest::missingArtwork() {
   frmInfo& box = *s.box;
   for (int tick = 0; tick < 3; ++tick) box.Timer1_Timer();
   box.Timer2_Timer();
-  QCOMPARE(box.Image1->pixmap().isNull(), file == frmInfo::FigureFile);
-  QCOMPARE(box.Image2->pixmap().isNull(), file == frmInfo::HeadingFile);
+  QCOMPARE(controls(&box).Image1->pixmap().isNull(), file == frmInfo::FigureFile);
+  QCOMPARE(controls(&box).Image2->pixmap().isNull(), file == frmInfo::HeadingFile);
   if (file != frmInfo::FigureFile) QCOMPARE(frmInfo::state().figureCell, short(3));
-  QVERIFY(bandShows(box.picAbout->image(), 2, 0, box.aboutText[2]));
+  QVERIFY(bandShows(controls(&box).picAbout->image(), 2, 0, box.aboutText()[2]));
   QCOMPARE(s.fake.musicLog, QStringList{"open qxtune4.mid"});
   QVERIFY(s.fake.messages.isEmpty());
 }
@@ -374,7 +375,7 @@ void AboutTest::closing() {
   box.Timer1_Timer();
   box.Timer2_Timer();
   if (how == "click")
-    QTest::mouseClick(box.cmdAction0, Qt::LeftButton);
+    QTest::mouseClick(controls(&box).cmdAction0, Qt::LeftButton);
   else if (how == "enter")
     QTest::keyClick(&box, Qt::Key_Return);
   else if (how == "escape")
@@ -382,12 +383,11 @@ void AboutTest::closing() {
   else
     box.close();
   QVERIFY(!box.isVisible());
-  QVERIFY(!box.Timer1->isActive());
-  QVERIFY(!box.Timer2->isActive());
-  QVERIFY(box.Image1->pixmap().isNull());
-  QVERIFY(box.Image2->pixmap().isNull());
-  QVERIFY(!box.PictureClip1.hasPicture());
-  QVERIFY(!box.PictureClip2.hasPicture());
+  QVERIFY(!controls(&box).Timer1->isActive());
+  QVERIFY(!controls(&box).Timer2->isActive());
+  QVERIFY(controls(&box).Image1->pixmap().isNull());
+  QVERIFY(controls(&box).Image2->pixmap().isNull());
+  QVERIFY(!box.holdsArtwork());
   QCOMPARE(s.fake.musicLog.last(), QStringLiteral("close"));
   QVERIFY(s.fake.messages.isEmpty());
 }
@@ -399,10 +399,10 @@ void AboutTest::layout() {
   QCOMPARE(box.windowTitle(), QStringLiteral("Bumblesnoot Information"));
   QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
   QCOMPARE(box.size(), frmInfo::Layout::Client);
-  QCOMPARE(box.picAbout->geometry(), frmInfo::Layout::picAbout);
-  QVERIFY(!box.picAbout->isEnabled());
-  QVERIFY(box.cmdAction0->isDefault());
-  QCOMPARE(box.cmdAction0->text(), QStringLiteral("&Ok"));
+  QCOMPARE(controls(&box).picAbout->geometry(), frmInfo::Layout::picAbout);
+  QVERIFY(!controls(&box).picAbout->isEnabled());
+  QVERIFY(controls(&box).cmdAction0->isDefault());
+  QCOMPARE(controls(&box).cmdAction0->text(), QStringLiteral("&Ok"));
 
   // Three outlines, three pixels wide, with black between them.
   const QImage shot = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -455,14 +455,14 @@ void AboutTest::openedFromHelpAbout() {
       title = box->windowTitle();
       centre = box->frameGeometry().center();
       screenCentre = box->screen()->geometry().center();
-      firstFrame = box->picAbout->image().copy();
+      firstFrame = controls(box).picAbout->image().copy();
       demoTimerRan = demoTimer->isActive();
       return;
     }
-    if (box->picAbout->image() == firstFrame) return;
+    if (controls(box).picAbout->image() == firstFrame) return;
     moved = true;
     driver.stop();
-    QTest::mouseClick(box->cmdAction0, Qt::LeftButton);
+    QTest::mouseClick(controls(box).cmdAction0, Qt::LeftButton);
   });
   driver.start();
   QTimer::singleShot(5000, [] {  // a failure above must not leave the test waiting

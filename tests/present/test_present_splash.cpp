@@ -91,6 +91,7 @@ class TestPresentSplash : public QObject {
   void tickWithoutStripPassesQuietly();
   void mainWindowHiddenUntilStart();
   void musicCommandsInOrder();
+  void readsTheDataFolderItIsGiven();
   void startUpPictureInsteadOfTheDemo_data();
   void startUpPictureInsteadOfTheDemo();
   void startUpChildLock();
@@ -122,14 +123,16 @@ void TestPresentSplash::window() {
     QCOMPARE(grab.pixel(p), qRgb(255, 0, 0));
   QCOMPARE(grab.pixel(5, 200), qRgb(0, 0, 0));
   QCOMPARE(grab.pixel(369, 200), qRgb(0, 0, 0));
-  // Before the first tick the image areas are empty.
-  QVERIFY(run.image("Image1")->pixmap().isNull());
+  // The first frame is on screen before the first tick.
+  QCOMPARE(grab.copy(QRect(152, 162, 50, 50)), cellOf("TOON0.BMP", 2, 4, 0));
+  QCOMPARE(grab.copy(QRect(69, 90, 220, 70)), cellOf("BUMBLE0.BMP", 4, 1, 0));
+  QCOMPARE(grab.copy(QRect(93, 218, 170, 60)), cellOf("SNOOT0.BMP", 4, 1, 0));
 }
 
 void TestPresentSplash::animationCells() {
   SplashRun run;
   QVERIFY(run.ok());
-  for (int tick = 0; tick < 20; ++tick) {
+  for (int tick = 1; tick <= 20; ++tick) {
     run.splash->Timer1_Timer();
     const int figure = tick % 8, title = tick % 4;
     QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, figure));
@@ -151,12 +154,12 @@ void TestPresentSplash::tickWithoutStripPassesQuietly() {
   SplashRun run;
   QVERIFY(run.ok());
   run.splash->Timer1_Timer();
-  run.splash->PictureClip2.clear();
+  run.splash->strip(frmSplash::Title1Strip).clear();
   run.splash->Timer1_Timer();
   QVERIFY(run.fake.messages.isEmpty());
   // The figure got its cell before the title's strip failed.
-  QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, 1));
-  QCOMPARE(run.shown("Image2"), cellOf("BUMBLE0.BMP", 4, 1, 0));
+  QCOMPARE(run.shown("Image1"), cellOf("TOON0.BMP", 2, 4, 2));
+  QCOMPARE(run.shown("Image2"), cellOf("BUMBLE0.BMP", 4, 1, 1));
 }
 
 void TestPresentSplash::mainWindowHiddenUntilStart() {
@@ -199,6 +202,20 @@ void TestPresentSplash::musicCommandsInOrder() {
   frmBSXMain::instance()->picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
   QCOMPARE(run.fake.musicLog, (QStringList{"open qxtune1.mid", "done", "play 0", "done", "play 0", "done", "play 0",
                                            "close", "open qxtune2.mid", "done", "play 0", "done", "play 0", "close"}));
+}
+
+void TestPresentSplash::readsTheDataFolderItIsGiven() {
+  FakePlatform fake;
+  FixtureApp app;  // its own data folder left without artwork
+  QVERIFY(app.ok());
+  QTemporaryDir elsewhere;
+  const QString root = elsewhere.path() + '/';
+  QVERIFY(layOutData(root));
+  std::unique_ptr<frmSplash> splash(frmSplash::showSplash({}, root + "BSXDATA/"));
+  QVERIFY(splash->isVisible());
+  QCOMPARE(fake.musicLog, QStringList{"open qxtune1.mid"});
+  QCOMPARE(QFileInfo(fake.musicPlayer()->path), QFileInfo(root + "BSXDATA/qxtune1.mid"));
+  QVERIFY(fake.messages.isEmpty());
 }
 
 // `bumblesnoot FILE.bsn`: Start shows the picture with its name in the

@@ -1,16 +1,14 @@
 #include "MainWindowControls.h"
 
-#include "compose/PictureBox.h"
+#include "FindControl.h"
 
-#include <QtGlobal>
+#include "compose/PictureBox.h"
 
 namespace {
 
 template <class T>
-T* find(frmBSXMain* form, const QString& name) {
-  T* control = form ? form->findChild<T*>(name) : nullptr;
-  if (!control) qFatal("main window control %s not found", qPrintable(name));
-  return control;
+T* find(const frmBSXMain* form, const QString& name) {
+  return findControl<T>(form, name);
 }
 
 }  // namespace
