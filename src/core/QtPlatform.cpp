@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -66,6 +67,40 @@ Platform::Answer safeAnswer(Platform::Buttons buttons) {
   return Platform::Answer::Ok;
 }
 
+QWidget* usableOwner(QWidget* widget) {
+  if (!widget) return nullptr;
+  QWidget* window = widget->window();
+  const Qt::WindowType type = window->windowType();
+  if (!window->isVisible() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) return nullptr;
+  return window;
+}
+
+// The visible window shown last: the newest of Qt's top-level windows.
+QWidget* newestVisibleWindow() {
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  QWidget* newest = nullptr;
+  qsizetype newestIndex = -1;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!usableOwner(widget) || !widget->windowHandle()) continue;
+    const qsizetype index = windows.indexOf(widget->windowHandle());
+    if (index > newestIndex) {
+      newest = widget;
+      newestIndex = index;
+    }
+  }
+  return newest;
+}
+
+// A box or dialog belongs to a visible window of the program, so that it
+// stands over that window and its closing is never taken for the closing of
+// the program's last window. The active window is no help there: it is empty
+// once the box before has closed. nullptr only while no window is shown.
+QWidget* visibleOwner(QWidget* preferred = nullptr) {
+  for (QWidget* candidate : {preferred, QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (QWidget* owner = usableOwner(candidate)) return owner;
+  return newestVisibleWindow();
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform(bool messagesToStderr) : messagesToStderr_(messagesToStderr) {}
@@ -83,7 +118,7 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   // Our messages separate lines with a bare carriage return.
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), QApplication::activeWindow());
+  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), visibleOwner());
   // Error texts are not markup, whatever characters they hold.
   box.setTextFormat(Qt::PlainText);
   switch (box.exec()) {
@@ -102,7 +137,7 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
 namespace {
 
 std::optional<QString> runFileDialog(QWidget* parent, const Platform::FileDialog& dialog, bool save) {
-  QFileDialog box(parent, dialog.caption, dialog.directory, dialog.filter);
+  QFileDialog box(visibleOwner(parent), dialog.caption, dialog.directory, dialog.filter);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save || !dialog.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!dialog.defaultSuffix.isEmpty()) box.setDefaultSuffix(dialog.defaultSuffix);
@@ -122,7 +157,7 @@ std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialo
 }
 
 std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& initial) {
-  const QColor color = QColorDialog::getColor(initial, parent);
+  const QColor color = QColorDialog::getColor(initial, visibleOwner(parent));
   if (!color.isValid()) return std::nullopt;
   return color;
 }
@@ -137,7 +172,7 @@ QPrinter& QtPlatform::printer() {
 }
 
 bool QtPlatform::printerSetup(QWidget* parent) {
-  QPrintDialog dialog(&printer(), parent);
+  QPrintDialog dialog(&printer(), visibleOwner(parent));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   // The dialog only chooses; printing comes later from the Print command.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
