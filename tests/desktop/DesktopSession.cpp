@@ -28,9 +28,14 @@ namespace {
 // polls the box is answered unframed all the same.
 constexpr int FramePolls = 50;
 
-bool framed(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
-
 }  // namespace
+
+QRect frameOf(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle ? handle->frameGeometry() : window.geometry();
+}
+
+bool framed(const QWidget& window) { return frameOf(window) != window.geometry(); }
 
 BoxAnswerer::BoxAnswerer() {
   timer_.setInterval(20);
@@ -54,7 +59,8 @@ void BoxAnswerer::poll() {
   if (!box.windowHandle() || !box.windowHandle()->isExposed() || (!framed(box) && ++waitedPolls_ < FramePolls)) return;
   QWidget* owner = box.parentWidget();
   seen.append({box.windowTitle(), box.text(), owner ? owner->window()->objectName() : QString(),
-               owner && owner->window()->isVisible(), box.frameGeometry(), box.geometry()});
+               owner && owner->window()->isVisible(), frameOf(box), box.geometry()});
+  if (onSeen) onSeen(box);
   const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::Ok : answers.dequeue();
   QAbstractButton* button = box.button(answer);
   if (!button) button = box.escapeButton() ? box.escapeButton() : box.buttons().value(0);

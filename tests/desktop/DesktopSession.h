@@ -52,6 +52,8 @@ class BoxAnswerer : public QObject {
   QQueue<QMessageBox::StandardButton> answers;
   QList<SeenBox> seen;
   QStringList texts() const;
+  // Called with each box before it is answered.
+  std::function<void(QMessageBox&)> onSeen;
 
  private:
   void poll();
@@ -93,6 +95,10 @@ class DesktopSession {
   bool exitChosen_ = false;
   bool endedEarly_ = false;
 };
+
+// The window's frame as the window manager gave it (empty margins: not framed yet).
+QRect frameOf(const QWidget& window);
+bool framed(const QWidget& window);
 
 // The first visible top-level window of type T, or nullptr.
 template <typename T>

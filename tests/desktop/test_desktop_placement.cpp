@@ -24,18 +24,18 @@ using Open = std::function<void(frmBSXMain&, std::function<void(QWidget&)>)>;
 // How far the frame's corner is from where a centred frame's corner would be.
 QPoint offCentre(const QWidget& window) {
   const QRect screen = window.screen()->geometry();
-  const QRect frame = window.frameGeometry();
+  const QRect frame = frameOf(window);
   return frame.topLeft() -
          QPoint(screen.x() + (screen.width() - frame.width()) / 2, screen.y() + (screen.height() - frame.height()) / 2);
 }
 
 bool centred(const QWidget& window) {
   const QPoint off = offCentre(window);
-  return window.frameGeometry() != window.geometry() && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+  return framed(window) && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
 }
 
 QString placement(const QWidget& window) {
-  const QRect f = window.frameGeometry();
+  const QRect f = frameOf(window);
   const QRect g = window.geometry();
   return QStringLiteral("frame %1,%2 %3x%4, client %5,%6 %7x%8")
       .arg(f.x())
