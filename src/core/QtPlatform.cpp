@@ -9,16 +9,20 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -101,6 +105,29 @@ QWidget* visibleOwner(QWidget* preferred = nullptr) {
   return newestVisibleWindow();
 }
 
+// Qt sizes a box for its text and leaves room for a caption's text only, so a
+// short message got a caption cut to its first letter beside the frame's icon
+// and buttons. The height of the owner's title bar gives the buttons' size:
+// the icon, three buttons and their gaps take up to six of them. The window
+// manager's font is not ours, so its text gets a quarter more.
+void fitCaption(QMessageBox& box, const QWidget* owner) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  int titleBar = owner && owner->windowHandle() ? owner->windowHandle()->frameMargins().top() : 0;
+  if (titleBar <= 0) titleBar = metrics.height() + 8;
+  int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 6 * titleBar;
+  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+    width = std::min(width, screen->availableGeometry().width() - 2 * titleBar);
+  const QMargins margins = grid->contentsMargins();
+  width -= margins.left() + margins.right();
+  if (width > 0)
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform(bool messagesToStderr) : messagesToStderr_(messagesToStderr) {}
@@ -118,9 +145,11 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   // Our messages separate lines with a bare carriage return.
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), visibleOwner());
+  QWidget* owner = visibleOwner();
+  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), owner);
   // Error texts are not markup, whatever characters they hold.
   box.setTextFormat(Qt::PlainText);
+  fitCaption(box, owner);
   switch (box.exec()) {
     case QMessageBox::Cancel:
       return Answer::Cancel;

@@ -5,6 +5,7 @@
 
 #include "app/BSXModule.h"
 #include "compose/frmBSXMain.h"
+#include "core/ProgramTitle.h"
 #include "libmgr/DeleteItem.h"
 #include "libmgr/frmLibMgr.h"
 #include "libmgr/frmSelectImage.h"
@@ -19,8 +20,10 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 Q_DECLARE_METATYPE(DesktopSession::Exit)
@@ -153,6 +156,35 @@ const std::vector<Scenario>& scenarios() {
   return all;
 }
 
+// How wide the window manager drew the caption's text: the columns of the
+// title bar, between the window icon and the three buttons, with pixels far
+// from their row's background. Read from the screen once the window is active
+// and framed.
+int titleInkWidth(QWidget& window) {
+  window.activateWindow();
+  if (!QTest::qWaitFor([&] { return window.isActiveWindow() && framed(window); })) return -1;
+  QTest::qWait(150);  // the frame is drawn by another process
+  const QRect frame = frameOf(window);
+  const int bar = window.geometry().top() - frame.top();
+  const QImage shot = window.screen()->grabWindow(0).toImage();
+  const int left = frame.left() + bar;
+  const int right = frame.right() - 3 * bar;
+  int first = right + 1;
+  int last = left - 1;
+  for (int y = frame.top() + 2; y < frame.top() + bar - 2; ++y) {
+    QList<int> greys;
+    for (int x = left; x <= right; ++x) greys << qGray(shot.pixel(x, y));
+    std::sort(greys.begin(), greys.end());
+    const int background = greys.value(greys.size() / 2);
+    for (int x = left; x <= right; ++x)
+      if (std::abs(qGray(shot.pixel(x, y)) - background) > 60) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  }
+  return last >= first ? last - first + 1 : 0;
+}
+
 }  // namespace
 
 class DesktopMessagesTest : public QObject {
@@ -162,6 +194,7 @@ class DesktopMessagesTest : public QObject {
   void libraryManagerMessagesKeepTheProgram_data();
   void libraryManagerMessagesKeepTheProgram();
   void anOwnerlessWindowClosingKeepsTheProgram();
+  void aBoxIsWideEnoughForItsTitle();
   void theMainWindowEndsTheProgram_data();
   void theMainWindowEndsTheProgram();
 };
@@ -236,6 +269,31 @@ void DesktopMessagesTest::anOwnerlessWindowClosingKeepsTheProgram() {
   QVERIFY2(!session.endedBehindItsBack(), "the program ended before File > Exit");
   QCOMPARE(rc, 0);
   QVERIFY(managerStayed);
+}
+
+void DesktopMessagesTest::aBoxIsWideEnoughForItsTitle() {
+  DesktopSession session;
+  QVERIFY(session.ok());
+  session.platform.fileAnswers.enqueue(session.folder() + QStringLiteral("PICTURES/face.bsn"));
+  int boxInk = 0;
+  session.boxes.onSeen = [&](QMessageBox& box) { boxInk = titleInkWidth(box); };
+  int wideInk = 0;
+  const int rc = session.runProgram([&] {
+    // The same caption on a window wide enough for any caption.
+    QWidget wide;
+    wide.setWindowTitle(kProgramTitle);
+    wide.resize(500, 100);
+    wide.show();
+    wideInk = titleInkWidth(wide);
+    wide.close();
+    controls(session.mainWindow()).FILESAVE->trigger();
+  });
+  QCOMPARE(rc, 0);
+  QCOMPARE(session.boxes.texts(), QStringList{"Picture Saved"});
+  QVERIFY(wideInk > 0);
+  QVERIFY2(boxInk >= wideInk - 1,
+           qPrintable(
+               QStringLiteral("the caption's text is %1 pixels wide on the box, %2 in full").arg(boxInk).arg(wideInk)));
 }
 
 void DesktopMessagesTest::theMainWindowEndsTheProgram_data() {
