@@ -5,6 +5,7 @@
 #include "app/ModuleState.h"
 #include "app/Music.h"
 #include "app/StartupTiming.h"
+#include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "core/ProgramTitle.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -192,6 +195,21 @@ bool Main() {
   return shown;
 }
 
+int eventLoop() {
+  // Qt would end the program whenever no window it counts is visible, and it
+  // counts no window over the hidden main window: the Library Manager's
+  // messages closing ended the program that way.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  const QPointer<frmBSXMain> form = frmBSXMain::instance();
+  if (!form) return 1;
+  // The main window is deleted once it has unloaded (File > Exit, its close box).
+  const QMetaObject::Connection ending =
+      QObject::connect(form, &QObject::destroyed, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+  const int rc = QApplication::exec();
+  QObject::disconnect(ending);
+  return rc;
+}
+
 namespace {
 
 QStringList argumentList(int argc, char** argv) {
@@ -256,7 +274,7 @@ int run(int argc, char** argv) {
     if (thumbnail)
       rc = fncMakeThumbnail(thumbnail->input, thumbnail->output, thumbnail->size) ? 0 : 1;
     else if (Main() && anyWindowVisible())
-      rc = app.exec();
+      rc = eventLoop();
   }
   // The main window closes the tables when it unloads; this covers a run that ended otherwise.
   if (engine()) subCloseDBMS();

@@ -21,6 +21,9 @@ int run(int argc, char** argv);
 
 // Start-up in order; true when the first window is open.
 bool Main();
+// The program's event loop after Main(): it ends when the main window
+// unloads, and only then; returns the exit code (1 without a main window).
+int eventLoop();
 // Main() without the first window: unpack, engine, folders, tables. True when
 // all four tables are open. Other areas' tests use it on a fixture folder.
 bool startUp();

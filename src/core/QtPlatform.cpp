@@ -9,15 +9,20 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,6 +71,63 @@ Platform::Answer safeAnswer(Platform::Buttons buttons) {
   return Platform::Answer::Ok;
 }
 
+QWidget* usableOwner(QWidget* widget) {
+  if (!widget) return nullptr;
+  QWidget* window = widget->window();
+  const Qt::WindowType type = window->windowType();
+  if (!window->isVisible() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) return nullptr;
+  return window;
+}
+
+// The visible window shown last: the newest of Qt's top-level windows.
+QWidget* newestVisibleWindow() {
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  QWidget* newest = nullptr;
+  qsizetype newestIndex = -1;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!usableOwner(widget) || !widget->windowHandle()) continue;
+    const qsizetype index = windows.indexOf(widget->windowHandle());
+    if (index > newestIndex) {
+      newest = widget;
+      newestIndex = index;
+    }
+  }
+  return newest;
+}
+
+// A box or dialog belongs to a visible window of the program, so that it
+// stands over that window and its closing is never taken for the closing of
+// the program's last window. The active window is no help there: it is empty
+// once the box before has closed. nullptr only while no window is shown.
+QWidget* visibleOwner(QWidget* preferred = nullptr) {
+  for (QWidget* candidate : {preferred, QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (QWidget* owner = usableOwner(candidate)) return owner;
+  return newestVisibleWindow();
+}
+
+// Qt sizes a box for its text and leaves room for a caption's text only, so a
+// short message got a caption cut to its first letter beside the frame's icon
+// and buttons. The height of the owner's title bar gives the buttons' size:
+// the icon, three buttons and their gaps take up to six of them. The window
+// manager's font is not ours, so its text gets a quarter more.
+void fitCaption(QMessageBox& box, const QWidget* owner) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  int titleBar = owner && owner->windowHandle() ? owner->windowHandle()->frameMargins().top() : 0;
+  if (titleBar <= 0) titleBar = metrics.height() + 8;
+  int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 6 * titleBar;
+  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+    width = std::min(width, screen->availableGeometry().width() - 2 * titleBar);
+  const QMargins margins = grid->contentsMargins();
+  width -= margins.left() + margins.right();
+  if (width > 0)
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform(bool messagesToStderr) : messagesToStderr_(messagesToStderr) {}
@@ -83,9 +145,11 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
   // Our messages separate lines with a bare carriage return.
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), QApplication::activeWindow());
+  QWidget* owner = visibleOwner();
+  QMessageBox box(toQt(icon), caption, shown, toQt(buttons), owner);
   // Error texts are not markup, whatever characters they hold.
   box.setTextFormat(Qt::PlainText);
+  fitCaption(box, owner);
   switch (box.exec()) {
     case QMessageBox::Cancel:
       return Answer::Cancel;
@@ -102,7 +166,7 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& capt
 namespace {
 
 std::optional<QString> runFileDialog(QWidget* parent, const Platform::FileDialog& dialog, bool save) {
-  QFileDialog box(parent, dialog.caption, dialog.directory, dialog.filter);
+  QFileDialog box(visibleOwner(parent), dialog.caption, dialog.directory, dialog.filter);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save || !dialog.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!dialog.defaultSuffix.isEmpty()) box.setDefaultSuffix(dialog.defaultSuffix);
@@ -122,7 +186,7 @@ std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialo
 }
 
 std::optional<QColor> QtPlatform::chooseColor(QWidget* parent, const QColor& initial) {
-  const QColor color = QColorDialog::getColor(initial, parent);
+  const QColor color = QColorDialog::getColor(initial, visibleOwner(parent));
   if (!color.isValid()) return std::nullopt;
   return color;
 }
@@ -137,7 +201,7 @@ QPrinter& QtPlatform::printer() {
 }
 
 bool QtPlatform::printerSetup(QWidget* parent) {
-  QPrintDialog dialog(&printer(), parent);
+  QPrintDialog dialog(&printer(), visibleOwner(parent));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   // The dialog only chooses; printing comes later from the Print command.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
