@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class PictureBox;
 class QAction;
@@ -121,7 +122,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void FILEPRINTCOLOURINGPAGE_Click();
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
-  childlock::WindowLock& childLock() { return *childLock_; }
+  compose::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
   // (demo) the editing commands disabled and Demo Mode checked.
@@ -171,7 +172,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* EDITREDO = nullptr;
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
-  childlock::WindowLock* childLock_ = nullptr;
+  std::unique_ptr<compose::WindowLock> childLock_;
 
   void buildExtraMenus();
   void afterCommand();

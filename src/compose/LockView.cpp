@@ -1,0 +1,49 @@
+#include "compose/LockView.h"
+
+#include <QGraphicsProxyWidget>
+
+#include <algorithm>
+
+namespace compose {
+
+int wholeScale(QSize client, QSize available) {
+  if (client.isEmpty()) return 1;
+  return std::max(1, std::min(available.width() / client.width(), available.height() / client.height()));
+}
+
+LockView::LockView(QWidget* client) : client_(client) {
+  setObjectName(QStringLiteral("childLockView"));
+  setScene(&scene_);
+  setFrameShape(QFrame::NoFrame);
+  setBackgroundBrush(Qt::black);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignCenter);
+  proxy_ = scene_.addWidget(client);
+  client->show();  // taken out of its window, it was hidden
+  proxy_->setPos(0, 0);
+}
+
+// The scene goes after the view that shows it.
+LockView::~LockView() { setScene(nullptr); }
+
+QWidget* LockView::takeClient() {
+  QWidget* client = client_;
+  if (proxy_) proxy_->setWidget(nullptr);
+  client_ = nullptr;
+  return client;
+}
+
+void LockView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  fitScale();
+}
+
+void LockView::fitScale() {
+  if (!client_) return;
+  scale_ = wholeScale(client_->size(), viewport()->size());
+  setTransform(QTransform::fromScale(scale_, scale_));
+  centerOn(proxy_);
+}
+
+}  // namespace compose

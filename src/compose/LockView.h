@@ -1,0 +1,42 @@
+// The child lock's view of the main window's client area: the client sits in
+// a scene of its own, shown scaled up in whole pixel steps and centred on
+// black. Clicks reach its controls at their own pixel places.
+#pragma once
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPointer>
+
+class QGraphicsProxyWidget;
+
+namespace compose {
+
+class LockView : public QGraphicsView {
+  Q_OBJECT
+
+ public:
+  // Takes client in; it comes back out through takeClient() or goes with the view.
+  explicit LockView(QWidget* client);
+  ~LockView() override;
+
+  // Gives the client back, without a parent, and leaves the view empty.
+  QWidget* takeClient();
+  // The whole-pixel scale the client is shown at.
+  int scale() const { return scale_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fitScale();
+
+  QGraphicsScene scene_;
+  QPointer<QWidget> client_;
+  QGraphicsProxyWidget* proxy_ = nullptr;  // owned by the scene
+  int scale_ = 1;
+};
+
+// The largest whole scale at which client fits into available, at least 1.
+int wholeScale(QSize client, QSize available);
+
+}  // namespace compose
