@@ -33,6 +33,15 @@ void WindowLock::lock() {
 
 void WindowLock::unlock() {
   if (!locked_) return;
+  if (view_ && view_->handling()) {
+    // Queued: the view's handler is still returning when it says so.
+    if (!unlockWaiting_)
+      connect(view_, &LockView::handled, this, &WindowLock::unlock,
+              Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    unlockWaiting_ = true;
+    return;
+  }
+  unlockWaiting_ = false;
   locked_ = false;
   qApp->removeEventFilter(this);
   release();

@@ -35,6 +35,8 @@ class WindowLock : public QObject {
 
   bool locked() const { return locked_; }
   void lock();
+  // Takes the lock off; while a handler of the locked view runs (a dialog
+  // opened from the picture is open), once it has returned.
   void unlock();
   // The whole-pixel scale of the client area (1 when unlocked).
   int scale() const;
@@ -53,6 +55,7 @@ class WindowLock : public QObject {
   QPointer<LockView> view_;  // the window's central widget while locked
   UnlockListener listener_;
   bool locked_ = false;
+  bool unlockWaiting_ = false;
 };
 
 }  // namespace compose

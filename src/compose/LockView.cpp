@@ -34,6 +34,24 @@ QWidget* LockView::takeClient() {
   return client;
 }
 
+template <class Handler>
+bool LockView::counted(Handler&& handler) {
+  ++handling_;
+  const bool done = handler();
+  if (--handling_ == 0) emit handled();
+  return done;
+}
+
+// Every event of the view comes through one of these two: its own, and its
+// viewport's (mouse, paint), which reach the scene and the client's controls.
+bool LockView::event(QEvent* event) {
+  return counted([&] { return QGraphicsView::event(event); });
+}
+
+bool LockView::viewportEvent(QEvent* event) {
+  return counted([&] { return QGraphicsView::viewportEvent(event); });
+}
+
 void LockView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   fitScale();

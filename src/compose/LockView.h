@@ -23,17 +23,29 @@ class LockView : public QGraphicsView {
   QWidget* takeClient();
   // The whole-pixel scale the client is shown at.
   int scale() const { return scale_; }
+  // True while one of the view's handlers runs, a dialog's loop inside it
+  // included: the view must not go then.
+  bool handling() const { return handling_ > 0; }
+
+ signals:
+  // The last handler running has returned.
+  void handled();
 
  protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void fitScale();
+  template <class Handler>
+  bool counted(Handler&& handler);
 
   QGraphicsScene scene_;
   QPointer<QWidget> client_;
   QGraphicsProxyWidget* proxy_ = nullptr;  // owned by the scene
   int scale_ = 1;
+  int handling_ = 0;
 };
 
 // The largest whole scale at which client fits into available, at least 1.
