@@ -53,7 +53,7 @@ void WindowLock::unlock() {
 void WindowLock::embed() {
   QWidget* client = window_->takeCentralWidget();
   if (!client) return;
-  view_ = new LockView(client);
+  view_ = new LockView(client, window_->font(), window_->palette());
   window_->setCentralWidget(view_);
   view_->show();
 }

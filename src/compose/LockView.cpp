@@ -11,7 +11,10 @@ int wholeScale(QSize client, QSize available) {
   return std::max(1, std::min(available.width() / client.width(), available.height() / client.height()));
 }
 
-LockView::LockView(QWidget* client) : client_(client) {
+LockView::LockView(QWidget* client, const QFont& font, const QPalette& palette)
+    : client_(client),
+      inheritsFont_(!client->testAttribute(Qt::WA_SetFont)),
+      inheritsPalette_(!client->testAttribute(Qt::WA_SetPalette)) {
   setObjectName(QStringLiteral("childLockView"));
   setScene(&scene_);
   setFrameShape(QFrame::NoFrame);
@@ -19,6 +22,9 @@ LockView::LockView(QWidget* client) : client_(client) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAlignment(Qt::AlignCenter);
+  // Out of its window the client would fall back to the application's.
+  if (inheritsFont_) client->setFont(font);
+  if (inheritsPalette_) client->setPalette(palette);
   proxy_ = scene_.addWidget(client);
   client->show();  // taken out of its window, it was hidden
   proxy_->setPos(0, 0);
@@ -30,6 +36,9 @@ LockView::~LockView() { setScene(nullptr); }
 QWidget* LockView::takeClient() {
   QWidget* client = client_;
   if (proxy_) proxy_->setWidget(nullptr);
+  // Back in its window it inherits them again.
+  if (client && inheritsFont_) client->setFont(QFont());
+  if (client && inheritsPalette_) client->setPalette(QPalette());
   client_ = nullptr;
   return client;
 }

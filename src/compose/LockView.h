@@ -15,8 +15,9 @@ class LockView : public QGraphicsView {
   Q_OBJECT
 
  public:
-  // Takes client in; it comes back out through takeClient() or goes with the view.
-  explicit LockView(QWidget* client);
+  // Takes client in, shown in the font and palette it had in its window; it
+  // comes back out through takeClient() or goes with the view.
+  LockView(QWidget* client, const QFont& font, const QPalette& palette);
   ~LockView() override;
 
   // Gives the client back, without a parent, and leaves the view empty.
@@ -44,6 +45,9 @@ class LockView : public QGraphicsView {
   QGraphicsScene scene_;
   QPointer<QWidget> client_;
   QGraphicsProxyWidget* proxy_ = nullptr;  // owned by the scene
+  // Whether the client took these from its window, not set its own.
+  bool inheritsFont_;
+  bool inheritsPalette_;
   int scale_ = 1;
   int handling_ = 0;
 };

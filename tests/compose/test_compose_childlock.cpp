@@ -1,11 +1,12 @@
 // The child lock through the real main window: what a dialog opened from the
-// locked picture meets when a grown-up unlocks meanwhile. Runs offscreen and
-// again on a real window manager.
+// locked picture meets when a grown-up unlocks meanwhile, and the status
+// line's font. Runs offscreen and again on a real window manager.
 #include "MainWindowControls.h"
 #include "ProgramSession.h"
 
 #include "compose/ChildLock.h"
 #include "compose/PictureBox.h"
+#include "compose/WindowLook.h"
 #include "paint/PaintState.h"
 
 #include <QApplication>
@@ -48,6 +49,18 @@ void whenAModalWindowShows(std::function<void()> action) {
   poll->start(10);
 }
 
+struct FontLook {
+  bool bold;
+  qreal points;
+  bool operator==(const FontLook&) const = default;
+};
+
+FontLook lookOf(const QFont& font) { return {font.bold(), font.pointSizeF()}; }
+
+char* toString(const FontLook& look) {
+  return QTest::toString(QStringLiteral("%1 %2 pt").arg(look.bold ? "bold" : "regular").arg(look.points));
+}
+
 }  // namespace
 
 class TestComposeChildLock : public QObject {
@@ -56,6 +69,7 @@ class TestComposeChildLock : public QObject {
  private slots:
   void unlockWhileADialogOfThePictureIsOpen_data();
   void unlockWhileADialogOfThePictureIsOpen();
+  void statusLineKeepsItsFont();
 };
 
 // The dialog runs inside the view's own mouse handler; the unlock waits for
@@ -98,6 +112,20 @@ void TestComposeChildLock::unlockWhileADialogOfThePictureIsOpen() {
   QVERIFY(view.isNull());
   QCOMPARE(s.form->centralWidget()->objectName(), QStringLiteral("frmBSXMainSurface"));
   if (control == QStringLiteral("picPaintButton")) QCOMPARE(paintState().paintColor, 0x00563412u);
+}
+
+void TestComposeChildLock::statusLineKeepsItsFont() {
+  ProgramSession s;
+  QVERIFY(s.ok());
+  const QLabel* line = controls(s.form).fldMsgLine;
+  const FontLook bold8 = lookOf(compose::windowFont());
+  QVERIFY(bold8.bold);
+  QCOMPARE(lookOf(line->font()), bold8);
+  s.form->childLock().lock();
+  QCOMPARE(lookOf(line->font()), bold8);
+  typeUnlockWord(s.form);
+  QTRY_VERIFY(!s.form->childLock().locked());
+  QCOMPARE(lookOf(line->font()), bold8);
 }
 
 QTEST_MAIN(TestComposeChildLock)
