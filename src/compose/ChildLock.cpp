@@ -24,6 +24,11 @@ void WindowLock::lock() {
   listener_.reset();
   qApp->installEventFilter(this);
   embed();
+  // A fixed size would keep the window from filling the screen.
+  minimumSize_ = window_->minimumSize();
+  maximumSize_ = window_->maximumSize();
+  window_->setMinimumSize(0, 0);
+  window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   window_->showFullScreen();
   window_->raise();
@@ -47,6 +52,8 @@ void WindowLock::unlock() {
   release();
   window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
   window_->showNormal();
+  window_->setMinimumSize(minimumSize_);
+  window_->setMaximumSize(maximumSize_);
   emit changed(false);
 }
 

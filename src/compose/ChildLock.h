@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 class QMainWindow;
 
@@ -56,6 +57,8 @@ class WindowLock : public QObject {
   UnlockListener listener_;
   bool locked_ = false;
   bool unlockWaiting_ = false;
+  QSize minimumSize_;  // the window's own, while the lock lifts them
+  QSize maximumSize_;
 };
 
 }  // namespace compose

@@ -1,10 +1,12 @@
 // The child lock through the real main window: what a dialog opened from the
-// locked picture meets when a grown-up unlocks meanwhile, and the status
-// line's font. Runs offscreen and again on a real window manager.
+// locked picture meets when a grown-up unlocks meanwhile, the status line's
+// font, and the window filling the screen. Runs offscreen and again on a real
+// window manager.
 #include "MainWindowControls.h"
 #include "ProgramSession.h"
 
 #include "compose/ChildLock.h"
+#include "compose/LockView.h"
 #include "compose/PictureBox.h"
 #include "compose/WindowLook.h"
 #include "paint/PaintState.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -61,6 +64,8 @@ char* toString(const FontLook& look) {
   return QTest::toString(QStringLiteral("%1 %2 pt").arg(look.bold ? "bold" : "regular").arg(look.points));
 }
 
+QRect screenRect(const QWidget* window) { return window->screen()->geometry(); }
+
 }  // namespace
 
 class TestComposeChildLock : public QObject {
@@ -70,6 +75,7 @@ class TestComposeChildLock : public QObject {
   void unlockWhileADialogOfThePictureIsOpen_data();
   void unlockWhileADialogOfThePictureIsOpen();
   void statusLineKeepsItsFont();
+  void fillsTheScreenAndComesBack();
 };
 
 // The dialog runs inside the view's own mouse handler; the unlock waits for
@@ -126,6 +132,30 @@ void TestComposeChildLock::statusLineKeepsItsFont() {
   typeUnlockWord(s.form);
   QTRY_VERIFY(!s.form->childLock().locked());
   QCOMPARE(lookOf(line->font()), bold8);
+}
+
+void TestComposeChildLock::fillsTheScreenAndComesBack() {
+  ProgramSession s;
+  QVERIFY(s.ok());
+  QVERIFY(QTest::qWaitForWindowExposed(s.form));
+  const QSize normal = s.form->size();
+  s.form->childLock().lock();
+  QTRY_COMPARE(s.form->frameGeometry(), screenRect(s.form));
+  QTRY_COMPARE(s.form->geometry(), screenRect(s.form));
+  QGraphicsView* view = lockView(s.form);
+  QVERIFY(view);
+  // The picture is centred in the view at the largest whole scale that fits.
+  const QSize client = frmBSXMain::Layout::Client;
+  QTRY_COMPARE(s.form->childLock().scale(), compose::wholeScale(client, view->viewport()->size()));
+  const QPoint middle = view->mapFromScene(QPointF(client.width() / 2.0, client.height() / 2.0));
+  QVERIFY(qAbs(middle.x() - view->viewport()->width() / 2) <= 1);
+  QVERIFY(qAbs(middle.y() - view->viewport()->height() / 2) <= 1);
+
+  typeUnlockWord(s.form);
+  QTRY_VERIFY(!s.form->childLock().locked());
+  QTRY_COMPARE(s.form->size(), normal);
+  QCOMPARE(s.form->minimumSize(), normal);
+  QCOMPARE(s.form->maximumSize(), normal);
 }
 
 QTEST_MAIN(TestComposeChildLock)
