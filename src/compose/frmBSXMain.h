@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class PictureBox;
 class QAction;
@@ -124,7 +125,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
-  childlock::WindowLock& childLock() { return *childLock_; }
+  compose::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
   // (demo) the editing commands disabled and Demo Mode checked.
@@ -177,7 +178,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
-  childlock::WindowLock* childLock_ = nullptr;
+  std::unique_ptr<compose::WindowLock> childLock_;
 
   void buildExtraMenus();
   void buildMusicEntry();

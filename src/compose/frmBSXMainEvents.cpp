@@ -168,7 +168,7 @@ void frmBSXMain::EDITCOPY_Click() {
 void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
   guard("frmBSXMain.OPTIONSLIBRARYMANAGER_Click()", [&] {
     if (childLock_->locked()) {
-      setStatusLine(childlock::LockedText);
+      setStatusLine(compose::LockedText);
       return;
     }
     // Without a Library Manager to show, hiding would leave the user with no window.
@@ -233,7 +233,7 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
   guard("frmBSXMain.OPTIONSCHILDLOCK_Click()", [&] {
     // Only the unlock word takes the lock off.
     if (childLock_->locked())
-      setStatusLine(childlock::LockedText);
+      setStatusLine(compose::LockedText);
     else
       childLock_->lock();
   });
@@ -241,7 +241,8 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
 
 void frmBSXMain::HELPCHILDLOCK_Click() {
   guard("frmBSXMain.HELPCHILDLOCK_Click()", [&] {
-    platform().messageBox(childlock::HelpText, kProgramTitle, Platform::Buttons::Ok, Platform::Icon::Information);
+    platform().messageBox(compose::ChildLockHelpText, kProgramTitle, Platform::Buttons::Ok,
+                          Platform::Icon::Information);
   });
 }
 
