@@ -3,6 +3,9 @@
 #include "core/Folders.h"
 #include "raster/PictureFile.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
 #include <QPixmap>
 
 namespace compose {
@@ -35,6 +38,16 @@ QCursor partPointer() {
   const QImage image = dataFolderImage(QStringLiteral("POINTER.PNG"));
   if (image.isNull()) return QCursor(Qt::PointingHandCursor);
   return QCursor(QPixmap::fromImage(image), kPointerHotSpotX, kPointerHotSpotY);
+}
+
+void tieLabel(QLabel* label, QWidget* control) {
+  label->setBuddy(control);
+  QString name = label->text();
+  name.remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  control->setAccessibleName(name.trimmed());
+  // A drop-down list is read by its entry; its open list goes by the caption.
+  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->view()->setAccessibleName(name.trimmed());
 }
 
 }  // namespace compose

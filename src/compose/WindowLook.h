@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 namespace compose {
 
 // The custom pointer "POINTER.PNG" points with its fingertip here.
@@ -24,5 +27,11 @@ QImage dataFolderImage(const QString& fileName);
 
 // The data folder's pointer, or the system's pointing hand without it.
 QCursor partPointer();
+
+// Ties a caption to the control it names: the label's buddy, and the
+// control's accessible name (the caption without its colon), which list and
+// text boxes do not take from a buddy by themselves; a drop-down list's open
+// list takes the name too.
+void tieLabel(QLabel* label, QWidget* control);
 
 }  // namespace compose

@@ -56,6 +56,7 @@ void frmSelections::buildControls() {
   vsbScrollBar->setGeometry(Layout::ScrollBar);
   vsbScrollBar->setFocusPolicy(Qt::StrongFocus);
   vsbScrollBar->setRange(0, 0);
+  vsbScrollBar->setAccessibleName(QStringLiteral("Items"));
 
   btnSelect = new QPushButton(QStringLiteral("&Select"), this);
   btnSelect->setObjectName(QStringLiteral("btnSelect"));

@@ -59,6 +59,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setGeometry(Layout::picAbout);
   picAbout->setBackColor(Qt::black);
   picAbout->setEnabled(false);  // takes no clicks
+  picAbout->setAccessibleDescription(about::aboutTextToRead());
 
   Label1_4 = new QLabel(frmSplash::Credit1Text, this);  // the splash screen's credit line
   Label1_4->setObjectName(QStringLiteral("Label1_4"));
