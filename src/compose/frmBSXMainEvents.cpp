@@ -26,6 +26,18 @@ QString groupHint(const QString& groupName) {
 void runHook(const MainWindowHooks::Command& hook, frmBSXMain& form) {
   if (hook) hook(form);
 }
+
+// Tab walks the left column down, the right column down, then the paint button.
+void takeKeyboardFocus(const std::array<PictureBox*, frmBSXMain::GroupCount>& groups, PictureBox* paint) {
+  QWidget* previous = nullptr;
+  for (QWidget* button : groups) {
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (previous) QWidget::setTabOrder(previous, button);
+    previous = button;
+  }
+  paint->setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(previous, paint);
+}
 }  // namespace
 
 void frmBSXMain::connectEvents() {
@@ -46,18 +58,27 @@ void frmBSXMain::connectEvents() {
   connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::afterCommand);
   connect(tmrDemoTimer, &QTimer::timeout, this, [this] { runHook(mainWindowHooks().tmrDemoTimer_Timer, *this); });
 
-  // A press from assistive technology is a left click in the middle of the box.
+  // A press from the keyboard or assistive technology is a left click in the
+  // middle of the box, the command after it included.
   const auto middle = [](const PictureBox* box) { return QRect(QPoint(), box->clientRect().size()).center(); };
   for (int i = 0; i < GroupCount; ++i) {
     PictureBox* button = picOptionButton[static_cast<size_t>(i)];
     button->setAccessibleRole(QAccessible::Button);
-    button->setPressAction(
-        [this, i, button, middle] { picOptionButton_MouseDown(i, Qt::LeftButton, Qt::NoModifier, middle(button)); });
+    button->setPressAction([this, i, button, middle] {
+      picOptionButton_MouseDown(i, Qt::LeftButton, Qt::NoModifier, middle(button));
+      afterCommand();
+    });
   }
   picPaintButton->setAccessibleRole(QAccessible::Button);
-  picPaintButton->setPressAction([this] { picPaintButton_Click(); });
-  picImageWindow->setPressAction(
-      [this, middle] { picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, middle(picImageWindow)); });
+  picPaintButton->setPressAction([this] {
+    picPaintButton_Click();
+    afterCommand();
+  });
+  picImageWindow->setPressAction([this, middle] {
+    picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, middle(picImageWindow));
+    afterCommand();
+  });
+  takeKeyboardFocus(picOptionButton, picPaintButton);
 }
 
 void frmBSXMain::subSetAccessibleNames() {
