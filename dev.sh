@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-liberation
-  xvfb xauth x11-utils openbox imagemagick xdotool poppler-utils desktop-file-utils appstream
+  xvfb xauth x11-utils openbox imagemagick xdotool poppler-utils desktop-file-utils appstream lintian
   clang libclang-rt-dev)
 
 install_missing() {

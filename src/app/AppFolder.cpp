@@ -109,15 +109,25 @@ struct Found {
   bool layOutAgain = false;   // nothing of the library at all, and the archive would make it
 };
 
+bool holdsArchive(const QString& app) {
+  return QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib/bsxlib.exe"))).isFile();
+}
+
+QStringList missingTables(const QString& app, const QString& name) {
+  const QString library = withSlash(BSXModule::resolvePath(app, name));
+  QStringList missing;
+  for (const char* table : {schema::GroupHdrFile, schema::GroupDtlFile, schema::CtlFileFile, schema::ErrorLogFile})
+    if (!QFileInfo(BSXModule::resolvePath(library, QLatin1String(table))).isFile())
+      missing << name + Slash + QLatin1String(table);
+  return missing;
+}
+
 Found examine(const QString& folder) {
   const QString app = withSlash(folder);
   Found found;
-  if (QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib/bsxlib.exe"))).isFile()) return found;
+  if (holdsArchive(app)) return found;
   const QString name = BSXModule::libraryNameIn(app);
-  const QString library = withSlash(BSXModule::resolvePath(app, name));
-  for (const char* table : {schema::GroupHdrFile, schema::GroupDtlFile, schema::CtlFileFile, schema::ErrorLogFile})
-    if (!QFileInfo(BSXModule::resolvePath(library, QLatin1String(table))).isFile())
-      found.missingTables << name + Slash + QLatin1String(table);
+  found.missingTables = missingTables(app, name);
   found.layOutAgain =
       found.missingTables.size() == 4 && name.compare(QStringLiteral("bsxlib"), Qt::CaseInsensitive) == 0;
   return found;
@@ -167,7 +177,9 @@ Surroundings Surroundings::ofProcess() {
   s.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
   s.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
   s.picturesDir = qEnvironmentVariable("XDG_PICTURES_DIR");
-  s.installedData = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/bumblesnoot"));
+  const QString bin = QCoreApplication::applicationDirPath();
+  s.installedData = QDir::cleanPath(bin + QStringLiteral("/../share/bumblesnoot"));
+  s.installedExtractor = QDir::cleanPath(bin + QStringLiteral("/../lib/bumblesnoot/bsxlib-extractor"));
   return s;
 }
 
@@ -176,6 +188,37 @@ bool isApplicationFolder(const QString& folder) {
   return QFileInfo(BSXModule::resolvePath(app, QStringLiteral("bsxlib"))).isDir() ||
          QFileInfo(BSXModule::resolvePath(app, QStringLiteral("BSX.INI"))).isFile();
 }
+
+bool isWhole(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isSymLink() || !info.isDir()) return false;
+  const QString app = withSlash(folder);
+  return !holdsArchive(app) && missingTables(app, BSXModule::libraryNameIn(app)).isEmpty();
+}
+
+ReadingFolder::ReadingFolder(const std::optional<QString>& explicitFolder, const Surroundings& where) {
+  if (explicitFolder) {
+    folder_ = locate(explicitFolder, where);
+    return;
+  }
+  for (const QString& candidate : {where.workingFolder, perUserFolder(where)}) {
+    if (isWhole(candidate)) {
+      folder_ = withSlash(candidate);
+      return;
+    }
+  }
+  const QString archive = withoutSlash(where.installedData) + QStringLiteral("/bsxlib/bsxlib.exe");
+  if (!QFileInfo(archive).isFile())
+    raiseErrorAbout(err::FileNotFound, QStringLiteral("the program's library archive %1 is missing").arg(archive));
+  unpacked_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bumblesnoot-XXXXXX"));
+  const QString library = unpacked_->filePath(QStringLiteral("bsxlib"));
+  if (!unpacked_->isValid() || !QDir().mkdir(library))
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("no temporary folder to unpack the library into"));
+  BSXModule::unpackArchive(where.installedExtractor, archive, library);
+  folder_ = withSlash(unpacked_->path());
+}
+
+ReadingFolder::~ReadingFolder() = default;
 
 QString perUserFolder(const Surroundings& where) {
   // A relative XDG_DATA_HOME is not to be trusted: fall back to the default.

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 namespace appfolder {
 
@@ -14,10 +17,11 @@ namespace appfolder {
 struct Surroundings {
   QString workingFolder;
   QString home;
-  QString dataHome;       // $XDG_DATA_HOME, may be empty
-  QString configHome;     // $XDG_CONFIG_HOME, may be empty
-  QString picturesDir;    // $XDG_PICTURES_DIR, may be empty
-  QString installedData;  // <prefix>/share/bumblesnoot, beside the installed program
+  QString dataHome;            // $XDG_DATA_HOME, may be empty
+  QString configHome;          // $XDG_CONFIG_HOME, may be empty
+  QString picturesDir;         // $XDG_PICTURES_DIR, may be empty
+  QString installedData;       // <prefix>/share/bumblesnoot, beside the installed program
+  QString installedExtractor;  // <prefix>/lib/bumblesnoot/bsxlib-extractor
 
   static Surroundings ofProcess();
 };
@@ -32,6 +36,30 @@ QString locate(const std::optional<QString>& explicitFolder, const Surroundings&
 // True when folder holds bsxlib/ (the library, packed or not) or a BSX.INI,
 // which may name a library of another name; either in any case.
 bool isApplicationFolder(const QString& folder);
+
+// True when folder holds its library unpacked: no archive waiting in bsxlib/,
+// and all four tables of the library its BSX.INI names.
+bool isWhole(const QString& folder);
+
+// The folder a thumbnail reads its library from, laying nothing out and
+// writing nothing to the user's folders: the one named; else the working
+// folder or the per-user folder when whole; else a temporary folder the
+// installed archive is unpacked into by the installed extractor, removed
+// with this object. Throws BsxError when none can be had.
+class ReadingFolder {
+ public:
+  ReadingFolder(const std::optional<QString>& explicitFolder, const Surroundings& where);
+  ~ReadingFolder();
+  ReadingFolder(const ReadingFolder&) = delete;
+  ReadingFolder& operator=(const ReadingFolder&) = delete;
+
+  const QString& folder() const { return folder_; }
+  bool isTemporary() const { return unpacked_ != nullptr; }
+
+ private:
+  QString folder_;
+  std::unique_ptr<QTemporaryDir> unpacked_;
+};
 
 // $XDG_DATA_HOME/bumblesnoot, else ~/.local/share/bumblesnoot.
 QString perUserFolder(const Surroundings& where);

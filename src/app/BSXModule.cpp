@@ -112,8 +112,8 @@ void waitForMarker(Platform::Process& extractor, const QString& work) {
   }
 }
 
-// The library ships as an archive program that unpacks itself below the
-// working folder; once it has run it is renamed so later starts skip it.
+// The library ships as an archive below the working folder that the installed
+// extractor unpacks beside it; once unpacked it is renamed so later starts skip it.
 void subUnpackLibrary() {
   const QString work = workingFolder();
   const auto archivePath = [&] { return resolvePath(work, QStringLiteral("bsxlib/bsxlib.exe")); };
@@ -125,9 +125,15 @@ void subUnpackLibrary() {
   const QString archive = archivePath();
   if (!isFile(archive)) return;
 
-  const auto extractor = platform().startProcess(archive, {QStringLiteral("-d"), QStringLiteral("-o")}, work);
+  const QString& program = state().extractorProgram;
+  const auto extractor =
+      program.isEmpty() ? nullptr
+                        : platform().startProcess(program, {QStringLiteral("-d"), QStringLiteral("-o"), archive}, work);
   if (!extractor)
-    raiseError(err::FileNotFound, QStringLiteral("The image library archive %1 could not be started.").arg(archive));
+    raiseError(
+        err::FileNotFound,
+        QStringLiteral("The image library archive %1 could not be unpacked: the program %2 could not be started.")
+            .arg(archive, program));
   waitForMarker(*extractor, work);
 
   // Give the archive time to finish writing the files after the marker.
@@ -139,6 +145,30 @@ void subUnpackLibrary() {
   if (!QFile::rename(archive, done))
     raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be renamed.").arg(archive));
 }
+
+}  // namespace
+
+void unpackArchive(const QString& program, const QString& archive, const QString& folder) {
+  const auto extractor =
+      platform().startProcess(program, {QStringLiteral("-d"), QStringLiteral("-o"), archive, folder}, folder);
+  if (!extractor)
+    raiseError(
+        err::FileNotFound,
+        QStringLiteral("The image library archive %1 could not be unpacked: the program %2 could not be started.")
+            .arg(archive, program));
+  const QDateTime started = platform().now();
+  while (!extractor->finished()) {
+    if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
+      raiseError(err::FileNotFound,
+                 QStringLiteral("The image library was not unpacked within %1 seconds.").arg(UnpackTimeLimitSeconds));
+    platform().pause(20);
+  }
+  if (extractor->exitCode() != 0)
+    raiseError(err::FileNotFound,
+               QStringLiteral("The image library was not unpacked: %1").arg(extractorFailure(*extractor)));
+}
+
+namespace {
 
 bool anyWindowVisible() {
   const auto windows = QApplication::topLevelWidgets();
@@ -220,12 +250,13 @@ QStringList argumentList(int argc, char** argv) {
 
 // The application folder becomes the working folder: the folder rules of
 // start-up are those of a program started inside it.
-bool enterApplicationFolder(const std::optional<QString>& explicitFolder) {
-  return guardNoLog("BSXModule.Main()", [&] {
-    const QString folder = appfolder::locate(explicitFolder, appfolder::Surroundings::ofProcess());
-    if (!QDir::setCurrent(folder))
-      raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be entered").arg(folder));
-  });
+void enter(const QString& folder) {
+  if (!QDir::setCurrent(folder))
+    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be entered").arg(folder));
+}
+
+bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const appfolder::Surroundings& where) {
+  return guardNoLog("BSXModule.Main()", [&] { enter(appfolder::locate(explicitFolder, where)); });
 }
 
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
@@ -252,6 +283,8 @@ int run(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);
   setPlatform(&real);
+  const appfolder::Surroundings where = appfolder::Surroundings::ofProcess();
+  setExtractorProgram(where.installedExtractor);
 
   // Paths on the command line are relative to where the program was started.
   std::optional<cmdline::Thumbnail> thumbnail = options.thumbnail;
@@ -270,11 +303,17 @@ int run(int argc, char** argv) {
   setStartUpChildLock(options.childLock);
 
   int rc = 1;
-  if (enterApplicationFolder(options.appFolder)) {
-    if (thumbnail)
+  if (thumbnail) {
+    // Held until the tables are closed: it may be a temporary folder.
+    std::optional<appfolder::ReadingFolder> reading;
+    if (guardNoLog("BSXModule.Main()", [&] {
+          reading.emplace(options.appFolder, where);
+          enter(reading->folder());
+        }))
       rc = fncMakeThumbnail(thumbnail->input, thumbnail->output, thumbnail->size) ? 0 : 1;
-    else if (Main() && anyWindowVisible())
-      rc = eventLoop();
+    if (engine()) subCloseDBMS();
+  } else if (enterApplicationFolder(options.appFolder, where) && Main() && anyWindowVisible()) {
+    rc = eventLoop();
   }
   // The main window closes the tables when it unloads; this covers a run that ended otherwise.
   if (engine()) subCloseDBMS();
@@ -284,6 +323,8 @@ int run(int argc, char** argv) {
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }
 const QString& startUpPicture() { return state().startUpPicture; }
+void setExtractorProgram(const QString& path) { state().extractorProgram = path; }
+const QString& extractorProgram() { return state().extractorProgram; }
 void setStartUpChildLock(bool on) { state().startUpChildLock = on; }
 bool startUpChildLock() { return state().startUpChildLock; }
 

@@ -46,6 +46,15 @@ const QString& startUpPicture();
 void setStartUpChildLock(bool on);
 bool startUpChildLock();
 
+// The installed program that unpacks the library archive bsxlib/bsxlib.exe
+// (a data file) on a first start. It is run from where it is installed, never
+// from the user's folder, which may be on a file system that runs nothing.
+void setExtractorProgram(const QString& path);
+const QString& extractorProgram();
+// Runs program on archive to unpack it into folder, waiting for it to end.
+// Throws BsxError with the extractor's own last error line when it fails.
+void unpackArchive(const QString& program, const QString& archive, const QString& folder);
+
 // Starts up, renders the picture file input as the picture window would show
 // it, scaled to fit size x size, and writes it to output as PNG, without
 // showing a window. True when written (defined in Thumbnail.cpp).

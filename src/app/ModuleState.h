@@ -10,6 +10,7 @@ namespace BSXModule::detail {
 struct State {
   QString startUpPicture;
   bool startUpChildLock = false;
+  QString extractorProgram;
   std::function<xb::Engine*()> engineStartHook;
   std::function<void()> firstWindowHook;
   std::function<void()> musicStart;  // loads the synthesizer when the music is on

@@ -109,8 +109,9 @@ void ProcessTest::missingProgramDataIsReported() {
   QVERIFY(!QFileInfo::exists(home_->path() + "/.local/share/bumblesnoot"));
 }
 
-// The bare extractor carries no library: it says so and ends, and the program
-// reports that at once instead of waiting for the marker.
+// An archive that is none (here the extractor program itself): the extractor
+// the program finds beside itself says so and ends, and the program reports
+// that at once instead of waiting for the marker.
 void ProcessTest::damagedArchiveEndsAtOnce() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -119,7 +120,8 @@ void ProcessTest::damagedArchiveEndsAtOnce() {
   const Run r = runProgram(home_->path(), dir.path(), {});
   QVERIFY2(r.finished, "the program did not end");
   QVERIFY2(r.exitCode != 0, qPrintable(r.err));
-  QVERIFY2(r.err.contains("Error Text: The image library was not unpacked: bsxlib.exe: "), qPrintable(r.err));
+  QVERIFY2(r.err.contains("Error Text: The image library was not unpacked: bsxlib-extractor: not a library archive"),
+           qPrintable(r.err));
   QVERIFY(QFileInfo::exists(dir.filePath("bsxlib/bsxlib.exe")));
 }
 

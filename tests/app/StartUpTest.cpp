@@ -15,6 +15,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace {
+// Where the program finds its installed extractor; the fake runs nothing.
+const QString Extractor = QStringLiteral("/usr/lib/bumblesnoot/bsxlib-extractor");
+}  // namespace
+
 class StartUpTest : public QObject {
   Q_OBJECT
 
@@ -34,6 +39,7 @@ class StartUpTest : public QObject {
   void archiveRunsOnceAndIsRenamed();
   void archiveFolderIsFixedWhateverTheLibrary();
   void markerTimeLimit();
+  void archiveThatCannotStart_data();
   void archiveThatCannotStart();
   void archiveThatFailsIsReportedAtOnce_data();
   void archiveThatFailsIsReportedAtOnce();
@@ -62,6 +68,7 @@ void StartUpTest::init() {
   fake_ = std::make_unique<FakePlatform>();
   firstWindows_ = 0;
   engineStarts_ = 0;
+  BSXModule::setExtractorProgram(Extractor);
   BSXModule::setFirstWindowHook([this] { ++firstWindows_; });
   BSXModule::setEngineStartHook([this] {
     ++engineStarts_;
@@ -74,6 +81,7 @@ void StartUpTest::cleanup() {
   BSXModule::setCloseCalls({});
   BSXModule::setFirstWindowHook({});
   BSXModule::setEngineStartHook({});
+  BSXModule::setExtractorProgram({});
   fake_.reset();
   QDir::setCurrent(previous_);
   dir_.reset();
@@ -241,7 +249,8 @@ void StartUpTest::archiveRunsOnceAndIsRenamed() {
   const QDateTime start = fake_->clock;
   QVERIFY(BSXModule::Main());
   QCOMPARE(fake_->started.size(), 1);
-  QCOMPARE(fake_->started[0], QStringList({app() + "bsxlib/BsxLib.EXE", "-d", "-o"}));
+  // The installed extractor unpacks the archive, which is data in the user's folder.
+  QCOMPARE(fake_->started[0], QStringList({Extractor, "-d", "-o", app() + "bsxlib/BsxLib.EXE"}));
   QCOMPARE(workingFolder, app());
   QCOMPARE(markerAt, 5);
   // Three seconds on the clock after the marker was seen, then on.
@@ -284,9 +293,17 @@ void StartUpTest::markerTimeLimit() {
   QVERIFY(QFileInfo::exists(app() + "bsxlib/bsxlib.exe"));
 }
 
+void StartUpTest::archiveThatCannotStart_data() {
+  QTest::addColumn<QString>("extractor");
+  QTest::newRow("the start fails") << Extractor;
+  QTest::newRow("no extractor known") << QString();
+}
+
 void StartUpTest::archiveThatCannotStart() {
+  QFETCH(QString, extractor);
   buildApp();
   writeFile("bsxlib/bsxlib.exe");
+  BSXModule::setExtractorProgram(extractor);
   fake_->startSucceeds = false;
   QVERIFY(!BSXModule::Main());
   QCOMPARE(engineStarts_, 0);
@@ -294,16 +311,18 @@ void StartUpTest::archiveThatCannotStart() {
   QCOMPARE(fake_->messages.size(), 1);
   QVERIFY(fake_->messages[0].text.startsWith("An unexpected error occurred in subroutine BSXModule.Main().\r"));
   QVERIFY(fake_->messages[0].text.contains("could not be started"));
+  QVERIFY(QFileInfo::exists(app() + "bsxlib/bsxlib.exe"));
 }
 
 void StartUpTest::archiveThatFailsIsReportedAtOnce_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("errorOutput");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("its own error line") << 1 << "bsxlib.exe: the library archive cannot be read: unknown error\n"
-                                      << "not unpacked: bsxlib.exe: the library archive cannot be read: unknown error";
-  QTest::newRow("last of several lines") << 1 << "warning\nbsxlib.exe: cannot open folder PICS\n\n"
-                                         << "not unpacked: bsxlib.exe: cannot open folder PICS";
+  QTest::newRow("its own error line")
+      << 1 << "bsxlib-extractor: the library archive cannot be read: unknown error\n"
+      << "not unpacked: bsxlib-extractor: the library archive cannot be read: unknown error";
+  QTest::newRow("last of several lines") << 1 << "warning\nbsxlib-extractor: cannot open folder PICS\n\n"
+                                         << "not unpacked: bsxlib-extractor: cannot open folder PICS";
   QTest::newRow("crash without a word") << -1 << ""
                                         << "not unpacked: the archive program crashed";
   QTest::newRow("success without the marker") << 0 << ""

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 namespace kit {
@@ -126,14 +125,10 @@ QString exePath(const QString& appDir) { return appDir + "/bsxlib/bsxlib.exe"; }
 bool installPayload(const QString& appDir, const QByteArray& payload) {
   QDir().mkpath(appDir + "/bsxlib");
   std::string error;
-  return bsxarc::appendPayload(BSX_EXTRACTOR, toBytes(payload), exePath(appDir).toStdString(), &error);
+  return bsxarc::writeArchive(toBytes(payload), exePath(appDir).toStdString(), &error);
 }
 
-bool installRaw(const QString& appDir, const QByteArray& tail) {
-  QByteArray exe = readFile(BSX_EXTRACTOR);
-  if (exe.isEmpty() || !writeFile(exePath(appDir), exe + tail)) return false;
-  return ::chmod(exePath(appDir).toLocal8Bit().constData(), 0755) == 0;
-}
+bool installRaw(const QString& appDir, const QByteArray& tail) { return writeFile(exePath(appDir), tail); }
 
 static Run runProcess(const QString& program, const QStringList& args, const QString& workingDir,
                       const QString& orderLog) {
@@ -151,9 +146,15 @@ static Run runProcess(const QString& program, const QStringList& args, const QSt
   return r;
 }
 
-Run runExtractor(const QString& appDir, const QStringList& args, const QString& orderLog, const QString& workingDir) {
+Run runExtractor(const QString& appDir, const QStringList& switches, const QString& orderLog,
+                 const QString& workingDir) {
   // By default from the application folder, as the program starts it.
-  return runProcess(exePath(appDir), args, workingDir.isEmpty() ? appDir : workingDir, orderLog);
+  return runProcess(BSX_EXTRACTOR, switches + QStringList{exePath(appDir)}, workingDir.isEmpty() ? appDir : workingDir,
+                    orderLog);
+}
+
+Run runExtractorWith(const QString& program, const QStringList& args, const QString& workingDir) {
+  return runProcess(program, args, workingDir, {});
 }
 
 Run runPacker(const QStringList& args) { return runProcess(BSX_MKARCHIVE, args, {}, {}); }

@@ -39,8 +39,8 @@ void makeLibrary(const QString& folder);
 // for folders, "<link> target" for links.
 QMap<QString, QByteArray> snapshot(const QString& folder);
 
-// appDir/bsxlib/bsxlib.exe made of the bare extractor and payload with its
-// proper trailer; raw appends exactly these bytes to the extractor instead.
+// appDir/bsxlib/bsxlib.exe made of payload with its proper trailer; raw
+// writes exactly these bytes instead.
 bool installPayload(const QString& appDir, const QByteArray& payload);
 bool installRaw(const QString& appDir, const QByteArray& tail);
 QString exePath(const QString& appDir);
@@ -50,10 +50,13 @@ struct Run {
   int exitCode = -1;
   QByteArray stdErr;
 };
-// Starts bsxlib/bsxlib.exe from appDir with args; orderLog, when given, gets
-// the order in which files were put in place.
-Run runExtractor(const QString& appDir, const QStringList& args, const QString& orderLog = {},
+// Starts the extractor from appDir with switches and then appDir's archive, as
+// start-up does; orderLog, when given, gets the order in which files were put
+// in place.
+Run runExtractor(const QString& appDir, const QStringList& switches, const QString& orderLog = {},
                  const QString& workingDir = {});
+// Starts the given extractor program with exactly args.
+Run runExtractorWith(const QString& program, const QStringList& args, const QString& workingDir);
 
 Run runPacker(const QStringList& args);
 

@@ -16,8 +16,8 @@ class TestArchiveAppDir : public QObject {
   bool stage(const QString& appdir, const QString& library, const QString& data, QByteArray* log = nullptr) {
     QProcess p;
     p.start(BSX_CMAKE, {"-DAPPDIR=" + appdir, "-DLIBRARY=" + library, "-DDATA=" + data, "-DPACKER=" BSX_MKARCHIVE,
-                        "-DEXTRACTOR=" BSX_EXTRACTOR, "-DSTAMP=" + tmp_.filePath("stage.stamp"),
-                        "-DDEPFILE=" + tmp_.filePath("stage.d"), "-P", BSX_STAGE_SCRIPT});
+                        "-DSTAMP=" + tmp_.filePath("stage.stamp"), "-DDEPFILE=" + tmp_.filePath("stage.d"), "-P",
+                        BSX_STAGE_SCRIPT});
     const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (log) *log = p.readAllStandardError();
     return ok;
@@ -39,10 +39,10 @@ class TestArchiveAppDir : public QObject {
     QVERIFY(stage(appdir, tmp_.filePath("stdlib/BSXLIB"), tmp_.filePath("bsxdata/BSXDATA")));
     QCOMPARE(kit::snapshot(appdir).keys(),
              QStringList({"BSXDATA", "BSXDATA/TOON0.BMP", "BSXDATA/qxtune1.mid", "bsxlib", "bsxlib/bsxlib.exe"}));
-    QVERIFY(QFileInfo(appdir + "/bsxlib/bsxlib.exe").isExecutable());
+    QVERIFY(!QFileInfo(appdir + "/bsxlib/bsxlib.exe").isExecutable());
     QCOMPARE(kit::readFile(appdir + "/BSXDATA/TOON0.BMP"), QByteArray("strip"));
 
-    // The staged program unpacks the library in place.
+    // The extractor unpacks the staged archive in place.
     kit::Run r = kit::runExtractor(appdir, {"-d", "-o"});
     QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
     auto unpacked = kit::snapshot(appdir + "/bsxlib");

@@ -49,24 +49,31 @@ class TestArchiveRefusals : public QObject {
     kit::Run r = kit::runExtractor(root + "/app", args);
     QVERIFY(r.finished);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.stdErr.startsWith("bsxlib.exe: "));
+    QVERIFY(r.stdErr.startsWith("bsxlib-extractor: "));
     QCOMPARE(kit::snapshot(root), before);
   }
 
  private slots:
   void initTestCase() { QVERIFY(tmp_.isValid()); }
 
+  void goodPayloadIsAccepted_data() {
+    QTest::addColumn<QByteArray>("front");
+    QTest::newRow("the archive alone") << QByteArray();
+    // A folder laid out by an earlier version holds its archive behind its own extractor.
+    QTest::newRow("behind an extractor program") << kit::readFile(BSX_EXTRACTOR);
+  }
   void goodPayloadIsAccepted() {
     // The baseline the other cases change one thing of.
+    QFETCH(QByteArray, front);
     const QString root = freshRoot();
-    QVERIFY(kit::installRaw(root + "/app", withTrailer(goodPayload())));
+    QVERIFY(kit::installRaw(root + "/app", front + withTrailer(goodPayload())));
     kit::Run r = kit::runExtractor(root + "/app", {"-d", "-o"});
     QVERIFY2(r.exitCode == 0, r.stdErr.constData());
     QCOMPARE(kit::readFile(root + "/app/bsxlib/PICS/BEARD39.PIC"), QByteArray("marker"));
   }
 
   void damaged_data() {
-    QTest::addColumn<QByteArray>("tail");  // bytes appended to the bare extractor
+    QTest::addColumn<QByteArray>("tail");  // the archive file's bytes
     const QByteArray payload = goodPayload();
     const QByteArray whole = withTrailer(payload);
     const qsizetype p = payload.size();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,9 +55,12 @@ class TestArchiveRoundTrip : public QObject {
     const QString app = tmp_.filePath("cli");
     QDir().mkpath(app + "/bsxlib");
     const QString exe = kit::exePath(app);
-    kit::Run p = kit::runPacker({lib_, BSX_EXTRACTOR, exe});
+    kit::Run p = kit::runPacker({lib_, exe});
     QVERIFY2(p.finished && p.exitCode == 0, p.stdErr.constData());
-    QVERIFY(QFileInfo(exe).isExecutable());
+    // Data, which no home need be able to run.
+    const QFile::Permissions mode = QFileInfo(exe).permissions();
+    QVERIFY(mode & QFile::ReadOther);
+    QVERIFY(!(mode & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
 
     const QString log = tmp_.filePath("cli.log");
     kit::Run r = kit::runExtractor(app, {"-d", "-o"}, log);
@@ -78,22 +83,16 @@ class TestArchiveRoundTrip : public QObject {
     QTest::newRow("no marker") << "nomarker";
     QTest::newRow("symlink in the library") << "symlink";
     QTest::newRow("missing folder") << "missing";
-    QTest::newRow("packed extractor") << "packed";
   }
   void packerRefuses() {
     QFETCH(QString, problem);
     const QString dir = tmp_.filePath("bad-" + problem);
-    QString extractor = BSX_EXTRACTOR;
     kit::makeLibrary(dir);
     if (problem == "nomarker") QFile::remove(dir + "/PICS/BEARD39.PIC");
     if (problem == "symlink") QFile::link("/etc/hostname", dir + "/PICS/LINK.PIC");
     if (problem == "missing") QDir(dir).removeRecursively();
-    if (problem == "packed") {
-      extractor = tmp_.filePath("packed.exe");
-      QCOMPARE(kit::runPacker({lib_, BSX_EXTRACTOR, extractor}).exitCode, 0);
-    }
     const QString out = tmp_.filePath("bad-" + problem + ".exe");
-    kit::Run p = kit::runPacker({dir, extractor, out});
+    kit::Run p = kit::runPacker({dir, out});
     QVERIFY(p.finished);
     QVERIFY(p.exitCode != 0);
     QVERIFY(!p.stdErr.isEmpty());
@@ -207,7 +206,7 @@ class TestArchiveRoundTrip : public QObject {
     QVERIFY(kit::readFile(log).endsWith("\nBEARD39.PIC\n"));
   }
 
-  void unpacksBesideItselfFromAnyFolder() {
+  void unpacksBesideTheArchiveFromAnyFolder() {
     const QString app = tmp_.filePath("elsewhere");
     QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
     const QString other = tmp_.filePath("cwd");
@@ -218,33 +217,50 @@ class TestArchiveRoundTrip : public QObject {
     QVERIFY(kit::snapshot(other).isEmpty());
   }
 
-  void keepsWorkingAfterRename() {
-    // Start-up renames the program while it may still run; a renamed copy
-    // still finds its payload.
-    const QString app = tmp_.filePath("renamed");
-    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
-    QVERIFY(QFile::rename(kit::exePath(app), app + "/bsxlib/bsxlib.xxx"));
-    QProcess p;
-    p.setWorkingDirectory(app);
-    p.start(app + "/bsxlib/bsxlib.xxx", {"-d", "-o"});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    auto s = kit::snapshot(app + "/bsxlib");
-    s.remove("bsxlib.xxx");
-    QCOMPARE(s, kit::snapshot(lib_));
+  // A package strips its programs; the archive lies apart, so a stripped
+  // extractor unpacks the same, beside the archive or into a folder named.
+  void strippedExtractorUnpacks_data() {
+    QTest::addColumn<bool>("folderNamed");
+    QTest::newRow("beside the archive") << false;
+    QTest::newRow("into a folder named") << true;
+  }
+  void strippedExtractorUnpacks() {
+    QFETCH(bool, folderNamed);
+    const QString strip = QStandardPaths::findExecutable("strip");
+    if (strip.isEmpty()) QSKIP("strip is not installed");
+    const QString stripped = tmp_.filePath("stripped-extractor");
+    QFile::remove(stripped);
+    QCOMPARE(QProcess::execute(strip, {"-o", stripped, BSX_EXTRACTOR}), 0);
+    QVERIFY(QFileInfo(stripped).size() < QFileInfo(BSX_EXTRACTOR).size());
+
+    const QString app = tmp_.filePath(folderNamed ? "strip-named" : "strip-beside");
+    QVERIFY(kit::installPayload(app, packed(lib_, Compression::Xz)));
+    const QString target = folderNamed ? tmp_.filePath("strip-target") : app + "/bsxlib";
+    QDir().mkpath(target);
+    QStringList args{"-d", "-o", kit::exePath(app)};
+    if (folderNamed) args << target;
+    kit::Run r = kit::runExtractorWith(stripped, args, tmp_.path());
+    QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
+    auto there = kit::snapshot(target);
+    there.remove("bsxlib.exe");
+    QCOMPARE(there, kit::snapshot(lib_));
+    if (folderNamed) QCOMPARE(kit::snapshot(app + "/bsxlib").keys(), QStringList{"bsxlib.exe"});
   }
 
   void usage_data() {
+    // "A" stands for the archive.
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("unknown switch") << QStringList{"-x"};
-    QTest::newRow("word") << QStringList{"d"};
-    QTest::newRow("lone dash") << QStringList{"-"};
+    QTest::newRow("unknown switch") << QStringList{"-x", "A"};
+    QTest::newRow("lone dash") << QStringList{"-", "A"};
+    QTest::newRow("no archive") << QStringList{"-d", "-o"};
+    QTest::newRow("three names") << QStringList{"-d", "A", "bsxlib", "bsxlib"};
   }
   void usage() {
     QFETCH(QStringList, args);
     const QString app = tmp_.filePath("usage");
     QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
-    kit::Run r = kit::runExtractor(app, args);
+    args.replaceInStrings(QRegularExpression("^A$"), kit::exePath(app));
+    kit::Run r = kit::runExtractorWith(BSX_EXTRACTOR, args, app);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(kit::snapshot(app + "/bsxlib").keys(), QStringList{"bsxlib.exe"});
   }

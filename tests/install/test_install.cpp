@@ -31,6 +31,24 @@ QMap<QString, QString> keyFile(const QString& path) {
   return keys;
 }
 
+// The program's environment as a desktop gives it, with a home of its own.
+QProcessEnvironment desktopEnvironment(const QString& home) {
+  QProcessEnvironment env;
+  env.insert("HOME", home);
+  env.insert("PATH", Stage + "/bin:/usr/bin:/bin");
+  env.insert("XDG_PICTURES_DIR", home + "/Bilder");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("BSX_MESSAGES_TO_STDERR", "1");
+  return env;
+}
+
+// A picture of one item in each of the first groups, unpainted.
+QByteArray pictureFile() {
+  QByteArray bsn("\x00\x10", 2);
+  for (int group = 0; group < 7; ++group) bsn.append(group < 4 ? "\x01\x00" : "\xff\xff", 2);
+  return bsn.append("\x00\x00", 2);
+}
+
 QMap<QString, QByteArray> snapshot(const QString& folder) {
   QMap<QString, QByteArray> files;
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -55,6 +73,15 @@ class TestInstall : public QObject {
   void pictureType_data();
   void pictureType();
   void firstAndSecondStartFromAnEmptyHome();
+  void firstStartOnAHomeThatRunsNothing();
+  void thumbnailLaysNothingOut();
+
+ private:
+  struct Thumbnail {
+    QString failure;  // empty when made
+    QImage image;
+  };
+  Thumbnail thumbnail(const QString& home);
 };
 
 void TestInstall::initTestCase() {
@@ -65,7 +92,10 @@ void TestInstall::initTestCase() {
 
 void TestInstall::filesInPlace() {
   QStringList expected = {"bin/bumblesnoot",
+                          "lib/bumblesnoot/bsxlib-extractor",
                           "share/bumblesnoot/bsxlib/bsxlib.exe",
+                          "share/doc/bumblesnoot/copyright",
+                          "share/doc/bumblesnoot/changelog.gz",
                           "share/bumblesnoot/BSXDATA/TOON0.BMP",
                           "share/applications/" + AppId + ".desktop",
                           "share/metainfo/" + AppId + ".metainfo.xml",
@@ -73,7 +103,7 @@ void TestInstall::filesInPlace() {
                           "share/thumbnailers/bumblesnoot.thumbnailer",
                           "share/man/man1/bumblesnoot.1.gz",
                           "share/icons/hicolor/scalable/apps/" + AppId + ".svg"};
-  for (int size : {48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString png = QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId);
     expected << png;
     const QImage icon(Stage + "/" + png);
@@ -81,7 +111,10 @@ void TestInstall::filesInPlace() {
     QVERIFY(icon.hasAlphaChannel());
   }
   for (const QString& file : expected) QVERIFY2(QFileInfo(Stage + "/" + file).isFile(), qPrintable(file));
-  QVERIFY(QFileInfo(Stage + "/share/bumblesnoot/bsxlib/bsxlib.exe").isExecutable());
+  // The extractor is the program; the archive it unpacks is data, so a
+  // package may strip the one and a home may forbid running anything.
+  QVERIFY(QFileInfo(Stage + "/lib/bumblesnoot/bsxlib-extractor").isExecutable());
+  QVERIFY(!QFileInfo(Stage + "/share/bumblesnoot/bsxlib/bsxlib.exe").isExecutable());
   // What a first start copies: the packed library and the data folder, nothing of a user's.
   QStringList shipped = QDir(Stage + "/share/bumblesnoot").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   QCOMPARE(shipped, QStringList({"BSXDATA", "bsxlib"}));
@@ -95,7 +128,13 @@ void TestInstall::desktopEntry() {
   QCOMPARE(entry.value("Exec"), QString("bumblesnoot %f"));
   QVERIFY(!entry.contains("Path"));
   QCOMPARE(entry.value("Icon"), AppId);
-  QVERIFY(entry.value("Categories").split(';').contains("Education"));
+  // One main category, so no menu lists the program twice.
+  const QStringList main = {"AudioVideo", "Audio",  "Video",   "Development", "Education", "Game",   "Graphics",
+                            "Network",    "Office", "Science", "Settings",    "System",    "Utility"};
+  QStringList mainCategories;
+  for (const QString& category : entry.value("Categories").split(';'))
+    if (main.contains(category)) mainCategories << category;
+  QCOMPARE(mainCategories, QStringList{"Education"});
   QVERIFY(entry.value("MimeType").split(';').contains(MimeType));
   const auto thumbnailer = keyFile(Stage + "/share/thumbnailers/bumblesnoot.thumbnailer");
   QCOMPARE(thumbnailer.value("Exec"), QString("bumblesnoot --thumbnail %i %o %s"));
@@ -104,6 +143,18 @@ void TestInstall::desktopEntry() {
   QVERIFY(metainfo.contains("<launchable type=\"desktop-id\">" + AppId.toUtf8() + ".desktop</launchable>"));
   QVERIFY(metainfo.contains("<content_rating type=\"oars-1.1\"/>"));
   QVERIFY(metainfo.contains("<mediatype>" + MimeType.toUtf8() + "</mediatype>"));
+  QVERIFY(metainfo.contains("<project_license>GPL-3.0-or-later</project_license>"));
+  // The release date is that of the changelog's newest entry.
+  QProcess gunzip;
+  gunzip.start("gzip", {"-dc", Stage + "/share/doc/bumblesnoot/changelog.gz"});
+  QVERIFY(gunzip.waitForFinished(10000));
+  const QByteArray changelog = gunzip.readAllStandardOutput();
+  const QRegularExpressionMatch trailer =
+      QRegularExpression("\\n -- [^\\n]*  \\w{3}, (\\d{1,2} \\w{3} \\d{4}) ").match(QString::fromUtf8(changelog));
+  QVERIFY2(trailer.hasMatch(), changelog.constData());
+  const QDate released = QLocale::c().toDate(trailer.captured(1), "d MMM yyyy");
+  QVERIFY(released.isValid());
+  QVERIFY2(metainfo.contains("date=\"" + released.toString(Qt::ISODate).toUtf8() + "\""), metainfo.constData());
 }
 
 void TestInstall::validators_data() {
@@ -159,13 +210,7 @@ void TestInstall::firstAndSecondStartFromAnEmptyHome() {
   auto start = [&](int seconds) -> QString {
     QProcess program;
     program.setWorkingDirectory(home.path());
-    QProcessEnvironment env;
-    env.insert("HOME", home.path());
-    env.insert("PATH", Stage + "/bin:/usr/bin:/bin");
-    env.insert("XDG_PICTURES_DIR", home.path() + "/Bilder");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("BSX_MESSAGES_TO_STDERR", "1");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(desktopEnvironment(home.path()));
     program.start(Stage + "/bin/bumblesnoot", {});
     if (!program.waitForStarted(10000)) return "did not start";
     // The first start unpacks the library and renames its archive last.
@@ -198,6 +243,102 @@ void TestInstall::firstAndSecondStartFromAnEmptyHome() {
   mine.close();
   const auto before = snapshot(home.path());
   QCOMPARE(start(2), QString());
+  QCOMPARE(snapshot(home.path()), before);
+}
+
+// A home mounted noexec, as far as a test can have one: the user's folder is
+// laid out with nothing in it that may be run, and the first start still
+// unpacks the library, with the installed extractor.
+void TestInstall::firstStartOnAHomeThatRunsNothing() {
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString folder = home.path() + "/.local/share/bumblesnoot";
+  QVERIFY(QDir().mkpath(folder));
+  const QString shipped = Stage + "/share/bumblesnoot";
+  QDirIterator it(shipped, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString copy = folder + "/" + QDir(shipped).relativeFilePath(path);
+    if (it.fileInfo().isDir()) {
+      QVERIFY(QDir().mkpath(copy));
+    } else {
+      QVERIFY(QFile::copy(path, copy));
+      QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+  }
+  QProcess program;
+  program.setWorkingDirectory(home.path());
+  program.setProcessEnvironment(desktopEnvironment(home.path()));
+  program.start(Stage + "/bin/bumblesnoot", {});
+  QVERIFY(program.waitForStarted(10000));
+  for (int i = 0; i < 600 && !QFileInfo::exists(folder + "/bsxlib/bsxlib.xxx") && program.state() == QProcess::Running;
+       ++i)
+    program.waitForFinished(100);
+  program.kill();
+  program.waitForFinished(5000);
+  const QByteArray err = program.readAllStandardError();
+  QVERIFY2(QFileInfo(folder + "/bsxlib/bsxlib.xxx").isFile(), err.constData());
+  QVERIFY(QFileInfo(folder + "/bsxlib/PICS/BEARD39.PIC").isFile());
+  QVERIFY(QFileInfo(folder + "/bsxlib/GROUPDTL.DBF").isFile());
+}
+
+TestInstall::Thumbnail TestInstall::thumbnail(const QString& home) {
+  QTemporaryDir files;
+  if (!files.isValid()) return {"no folder for the files", {}};
+  const QString in = files.filePath("face.bsn"), out = files.filePath("face.png");
+  QFile picture(in);
+  if (!picture.open(QIODevice::WriteOnly) || picture.write(pictureFile()) != 18) return {"no picture", {}};
+  picture.close();
+  // Whatever it unpacks for itself goes where the test can see it go again.
+  QTemporaryDir temporary, runtime;
+  QProcessEnvironment env = desktopEnvironment(home);
+  env.insert("TMPDIR", temporary.path());
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  QProcess program;
+  program.setWorkingDirectory(files.path());
+  program.setProcessEnvironment(env);
+  program.start(Stage + "/bin/bumblesnoot", {"--thumbnail", in, out, "128"});
+  if (!program.waitForFinished(60000)) return {"did not end", {}};
+  const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+  if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) return {"failed: " + err, {}};
+  if (!QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    return {"left its temporary files", {}};
+  return {{}, QImage(out)};
+}
+
+// A file manager's sandbox may give a home that cannot be written: the
+// thumbnail lays nothing out there, and reads a user's folder only when it
+// holds its library unpacked.
+void TestInstall::thumbnailLaysNothingOut() {
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner));
+  const Thumbnail fromInstalled = thumbnail(home.path());
+  QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QVERIFY2(fromInstalled.failure.isEmpty(), qPrintable(fromInstalled.failure));
+  QCOMPARE(qMax(fromInstalled.image.width(), fromInstalled.image.height()), 128);
+  QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+  // A folder laid out but not yet unpacked is left as it is.
+  const QString folder = home.path() + "/.local/share/bumblesnoot/";
+  QVERIFY(QDir().mkpath(folder + "bsxlib"));
+  QVERIFY(QFile::copy(Stage + "/share/bumblesnoot/bsxlib/bsxlib.exe", folder + "bsxlib/bsxlib.exe"));
+  auto before = snapshot(home.path());
+  const Thumbnail fromPacked = thumbnail(home.path());
+  QVERIFY2(fromPacked.failure.isEmpty(), qPrintable(fromPacked.failure));
+  QCOMPARE(fromPacked.image, fromInstalled.image);
+  QCOMPARE(snapshot(home.path()), before);
+
+  // An unpacked one is read where it is, and nothing is unpacked elsewhere.
+  QProcess unpack;
+  unpack.start(Stage + "/lib/bumblesnoot/bsxlib-extractor", {"-d", "-o", folder + "bsxlib/bsxlib.exe"});
+  QVERIFY(unpack.waitForFinished(60000));
+  QCOMPARE(unpack.exitCode(), 0);
+  QVERIFY(QFile::rename(folder + "bsxlib/bsxlib.exe", folder + "bsxlib/bsxlib.xxx"));
+  before = snapshot(home.path());
+  const Thumbnail fromUsers = thumbnail(home.path());
+  QVERIFY2(fromUsers.failure.isEmpty(), qPrintable(fromUsers.failure));
+  QCOMPARE(fromUsers.image, fromInstalled.image);
   QCOMPARE(snapshot(home.path()), before);
 }
 

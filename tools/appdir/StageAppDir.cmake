@@ -1,4 +1,4 @@
-# cmake -DAPPDIR= -DLIBRARY= -DDATA= -DPACKER= -DEXTRACTOR= -DSTAMP= -DDEPFILE= -P StageAppDir.cmake
+# cmake -DAPPDIR= -DLIBRARY= -DDATA= -DPACKER= -DSTAMP= -DDEPFILE= -P StageAppDir.cmake
 # Lays out APPDIR afresh: LIBRARY packed into APPDIR/bsxlib/bsxlib.exe and DATA
 # copied to APPDIR/<its name>, each only when given. Writes DEPFILE naming every
 # file and folder staged from, so adding, changing or removing one restages.
@@ -31,7 +31,7 @@ endif()
 
 if(LIBRARY)
   file(MAKE_DIRECTORY ${APPDIR}/bsxlib)
-  execute_process(COMMAND ${PACKER} ${LIBRARY} ${EXTRACTOR} ${APPDIR}/bsxlib/bsxlib.exe
+  execute_process(COMMAND ${PACKER} ${LIBRARY} ${APPDIR}/bsxlib/bsxlib.exe
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "Packing ${LIBRARY} failed")

@@ -51,31 +51,23 @@ Bytes makeTrailer(const Bytes& payload) {
   return t;
 }
 
-bool hasTrailer(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_size < 8) return false;
-  unsigned char magic[8];
-  return preadAll(fd.get(), magic, 8, st.st_size - 8) && std::memcmp(magic, TrailerMagic, 8) == 0;
-}
-
 bool readPayload(int fd, Bytes* payload, std::string* error) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    *error = errnoText("cannot examine the program file");
+    *error = errnoText("cannot examine the library archive");
     return false;
   }
   const auto fileSize = static_cast<std::uint64_t>(st.st_size);
   unsigned char trailer[TrailerSize];
   if (fileSize < TrailerSize || !preadAll(fd, trailer, TrailerSize, st.st_size - off_t(TrailerSize)) ||
       std::memcmp(trailer + 40, TrailerMagic, 8) != 0) {
-    *error = "no library archive attached to this program (missing or damaged trailer)";
+    *error = "not a library archive (missing or damaged trailer)";
     return false;
   }
   std::uint64_t len = 0;
   for (int i = 0; i < 8; ++i) len |= std::uint64_t{trailer[i]} << (8 * i);
   if (len == 0 || len > MaxPayload || len > fileSize - TrailerSize) {
-    *error = "the library archive is damaged (its length does not fit the program file)";
+    *error = "the library archive is damaged (its length does not fit the file)";
     return false;
   }
   Bytes data(len);
@@ -101,15 +93,10 @@ bool readPayload(const std::string& path, Bytes* payload, std::string* error) {
   return readPayload(fd.get(), payload, error);
 }
 
-bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out, std::string* error) {
-  UniqueFd in(::open(extractor.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.valid()) {
-    *error = errnoText("cannot open " + extractor);
-    return false;
-  }
+bool writeArchive(const Bytes& payload, const std::string& out, std::string* error) {
   const std::string tmp = out + ".part";
   ::unlink(tmp.c_str());
-  UniqueFd dst(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755));
+  UniqueFd dst(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!dst.valid()) {
     *error = errnoText("cannot create " + tmp);
     return false;
@@ -123,27 +110,13 @@ bool appendPayload(const std::string& extractor, const Bytes& payload, const std
     }
   } guard{tmp};
 
-  unsigned char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(in.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = errnoText("cannot read " + extractor);
-      return false;
-    }
-    if (n == 0) break;
-    if (!writeAll(dst.get(), buf, static_cast<std::size_t>(n))) {
-      *error = errnoText("cannot write " + tmp);
-      return false;
-    }
-  }
   const Bytes trailer = makeTrailer(payload);
   if (!writeAll(dst.get(), payload.data(), payload.size()) || !writeAll(dst.get(), trailer.data(), trailer.size())) {
     *error = errnoText("cannot write " + tmp);
     return false;
   }
   // The umask may have taken bits away at creation.
-  if (::fchmod(dst.get(), 0755) != 0 || dst.close() != 0) {
+  if (::fchmod(dst.get(), 0644) != 0 || dst.close() != 0) {
     *error = errnoText("cannot finish " + tmp);
     return false;
   }

@@ -1,7 +1,10 @@
-// The library travels appended to the extractor program:
-//   [extractor ELF][payload: tar.gz or tar.xz][trailer, 48 bytes]
+// The library archive is a data file apart from the extractor program, so
+// stripping the program cannot touch it:
+//   [payload: tar.gz or tar.xz][trailer, 48 bytes]
 // The trailer is the payload length (64-bit little-endian), the payload's
-// SHA-256 and the magic "BSXPAYL1" as the very last bytes.
+// SHA-256 and the magic "BSXPAYL1" as the very last bytes. The payload is
+// found from the end, so a file with anything in front of it (an archive of
+// an earlier version, carried behind its own extractor) reads the same.
 #pragma once
 
 #include <array>
@@ -20,16 +23,13 @@ std::array<unsigned char, 32> sha256(const unsigned char* data, std::size_t size
 
 Bytes makeTrailer(const Bytes& payload);
 
-// True when file's last bytes are a trailer magic (an already packed program).
-bool hasTrailer(const std::string& path);
-
-// Reads the payload behind the trailer of the file at path (or of an already
+// Reads the payload before the trailer of the file at path (or of an already
 // open descriptor) and checks its length and digest; nothing else is trusted.
 bool readPayload(int fd, Bytes* payload, std::string* error);
 bool readPayload(const std::string& path, Bytes* payload, std::string* error);
 
-// Writes out = a copy of the program at extractor + payload + trailer, under a
-// temporary name first, executable, then renamed into place.
-bool appendPayload(const std::string& extractor, const Bytes& payload, const std::string& out, std::string* error);
+// Writes out = payload + trailer, under a temporary name first, then renamed
+// into place; readable by all, executable by none.
+bool writeArchive(const Bytes& payload, const std::string& out, std::string* error);
 
 }  // namespace bsxarc

@@ -1,75 +1,67 @@
-// bsxlib.exe: unpacks the image library appended to this very program into the
-// folder that holds the program. The program's start-up runs it once as
-// "bsxlib/bsxlib.exe -d -o" and waits for the marker file it writes last.
+// bsxlib-extractor: unpacks the image library archive (bsxlib/bsxlib.exe of an
+// application folder, a data file) into the folder that holds the archive, or
+// into FOLDER. The program's start-up runs it once as
+// "bsxlib-extractor -d -o bsxlib/bsxlib.exe" and waits for the marker file it
+// writes last. The program is installed apart from the archive, so stripping
+// it is harmless and a home that may not run programs can still be unpacked.
 //   -d  recreate the archive's folders (IMAGES/, PICS/); without it every file
-//       lands directly beside the program
+//       lands directly in the target folder
 //   -o  replace existing files; without it an existing file refuses the whole
 //       archive and nothing is written
 // Exit status: 0 unpacked, 1 refused or failed, 2 wrong usage.
 // BSX_EXTRACT_LOG=<file> appends each file's name as it is put in place.
 #include "Extract.h"
-#include "Handles.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char* Usage = "usage: bsxlib.exe [-d] [-o]\n";
+constexpr const char* Usage = "usage: bsxlib-extractor [-d] [-o] ARCHIVE [FOLDER]\n";
 
-void fail(const std::string& message) { std::fprintf(stderr, "bsxlib.exe: %s\n", message.c_str()); }
+void fail(const std::string& message) { std::fprintf(stderr, "bsxlib-extractor: %s\n", message.c_str()); }
 
-// The program file itself and the folder it lies in. /proc/self/exe names the
-// file actually running, whatever the working folder or the name it was started by.
-bool locateSelf(const char* argv0, bsxarc::UniqueFd* file, std::string* folder) {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::canonical(argv0, ec);
-  if (ec) return false;
-  *folder = self.parent_path().string();
-  *file = bsxarc::UniqueFd(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
-  if (!file->valid()) *file = bsxarc::UniqueFd(::open(self.c_str(), O_RDONLY | O_CLOEXEC));
-  return file->valid();
+// Switches anywhere, then one or two names; false for anything else.
+bool parse(int argc, char** argv, bsxarc::ExtractOptions* options, std::vector<std::string>* names) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] != '-') {
+      names->push_back(arg);
+      continue;
+    }
+    if (arg[1] == '\0') return false;
+    for (const char* c = arg + 1; *c; ++c) {
+      if (*c == 'd')
+        options->createFolders = true;
+      else if (*c == 'o')
+        options->overwrite = true;
+      else
+        return false;
+    }
+  }
+  return !names->empty() && names->size() <= 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bsxarc::ExtractOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (arg[0] != '-' || arg[1] == '\0') {
-      std::fputs(Usage, stderr);
-      return 2;
-    }
-    for (const char* c = arg + 1; *c; ++c) {
-      if (*c == 'd') {
-        options.createFolders = true;
-      } else if (*c == 'o') {
-        options.overwrite = true;
-      } else {
-        std::fputs(Usage, stderr);
-        return 2;
-      }
-    }
+  std::vector<std::string> names;
+  if (!parse(argc, argv, &options, &names) || names[0].empty()) {
+    std::fputs(Usage, stderr);
+    return 2;
   }
   if (const char* log = std::getenv("BSX_EXTRACT_LOG")) options.orderLog = log;
 
-  bsxarc::UniqueFd self;
-  std::string folder;
-  if (!locateSelf(argc > 0 ? argv[0] : "", &self, &folder)) {
-    fail("cannot find my own program file");
-    return 1;
-  }
+  const std::string& archive = names[0];
+  std::string folder = names.size() == 2 ? names[1] : std::filesystem::path(archive).parent_path().string();
+  if (folder.empty()) folder = ".";
   bsxarc::Bytes payload;
   std::string error;
-  if (!bsxarc::readPayload(self.get(), &payload, &error) || !bsxarc::extractPayload(payload, folder, options, &error)) {
+  if (!bsxarc::readPayload(archive, &payload, &error) || !bsxarc::extractPayload(payload, folder, options, &error)) {
     fail(error);
     return 1;
   }
