@@ -572,7 +572,7 @@ void EditorWindowTest::failedWriteLeavesNoRecord() {
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
   QVERIFY(QDir().mkpath(s.library() + blocked));
-  const int before = s.groupDtl().records.size();
+  const int before = int(s.groupDtl().records.size());
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QTest::mouseClick(w->btnSave, Qt::LeftButton);
   QVERIFY(lastMessage(s).contains(QStringLiteral("frmSelectImage.subAddImage()")));

@@ -161,9 +161,9 @@ TuneParse parseTune(const QString& text) {
   for (int i = 0; i < lines.size(); ++i) {
     const int lineNo = i + 1;
     QString line = lines[i];
-    const int hash = line.indexOf(QLatin1Char('#'));
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
     // "#" is also a sharp: a comment starts at a "#" that opens a word.
-    for (int h = hash; h >= 0; h = line.indexOf(QLatin1Char('#'), h + 1)) {
+    for (qsizetype h = hash; h >= 0; h = line.indexOf(QLatin1Char('#'), h + 1)) {
       if (h == 0 || line[h - 1].isSpace()) {
         line.truncate(h);
         break;
@@ -251,29 +251,29 @@ TuneParse parseTune(const QString& text) {
     QList<Token> tokens;
     for (const QString& w : words) expand(Token{w, lineNo}, 0, &tokens);
     for (const auto& [word, tokenLine] : tokens) {
-      const int lineNo = tokenLine;  // a phrase's notes answer for their own lines
+      const int noteLine = tokenLine;  // a phrase's notes answer for their own lines
       if (word == QLatin1String("|")) {
-        closeBar(lineNo);
+        closeBar(noteLine);
         continue;
       }
       if (word == QLatin1String("[:")) {
-        closeBar(lineNo);
-        repeats << Repeat{cursor, int(track->notes.size()), lineNo};
+        closeBar(noteLine);
+        repeats << Repeat{cursor, int(track->notes.size()), noteLine};
         continue;
       }
       static const QRegularExpression repeatEnd(QStringLiteral("^:\\](?:x(\\d{1,2}))?$"));
       if (const auto m = repeatEnd.match(word); m.hasMatch()) {
         if (repeats.isEmpty()) {
-          result.errors << lineError(lineNo, QStringLiteral("\":]\" without \"[:\""));
+          result.errors << lineError(noteLine, QStringLiteral("\":]\" without \"[:\""));
           continue;
         }
-        closeBar(lineNo);
+        closeBar(noteLine);
         // Played again, a short bar is followed by the section's start.
         if (!shortBar.isEmpty()) result.errors << shortBar;
         shortBar.clear();
         const Repeat r = repeats.takeLast();
         const int times = m.captured(1).isEmpty() ? 2 : m.captured(1).toInt();
-        if (times < 2) result.errors << lineError(lineNo, QStringLiteral("a section plays at least twice"));
+        if (times < 2) result.errors << lineError(noteLine, QStringLiteral("a section plays at least twice"));
         const int span = cursor - r.start;
         const QList<TuneNote> section = track->notes.mid(r.firstNote);
         for (int k = 1; k < times; ++k)
@@ -291,7 +291,7 @@ TuneParse parseTune(const QString& text) {
           QStringLiteral("^((?:[A-G][#b]?(?:-1|[0-9])\\+)*[A-G][#b]?(?:-1|[0-9])|R)([whqes]3?\\.?)$"));
       const auto m = noteRe.match(word);
       if (!m.hasMatch()) {
-        result.errors << lineError(lineNo, QStringLiteral("\"%1\" is not a note, a rest or a mark").arg(word));
+        result.errors << lineError(noteLine, QStringLiteral("\"%1\" is not a note, a rest or a mark").arg(word));
         continue;
       }
       const int length = parseDuration(m.captured(2));
@@ -299,7 +299,7 @@ TuneParse parseTune(const QString& text) {
         for (const QString& p : m.captured(1).split(QLatin1Char('+'))) {
           const int key = parsePitch(p);
           if (key < 0) {
-            result.errors << lineError(lineNo, QStringLiteral("\"%1\" is outside the MIDI range").arg(p));
+            result.errors << lineError(noteLine, QStringLiteral("\"%1\" is outside the MIDI range").arg(p));
             continue;
           }
           track->notes << TuneNote{cursor, length, key, velocity};
@@ -307,7 +307,7 @@ TuneParse parseTune(const QString& text) {
       }
       if (!shortBar.isEmpty()) result.errors << shortBar;
       shortBar.clear();
-      if (!barLine) barLine = lineNo;
+      if (!barLine) barLine = noteLine;
       cursor += length;
     }
   }
