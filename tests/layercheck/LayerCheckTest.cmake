@@ -1,7 +1,7 @@
 # Plants includes in a copy of the source tree and builds single targets of the
 # copy: an include of a higher layer, in either form and through "../", must
-# fail the build of any target with the check's message; an include the layer
-# table allows must pass the check.
+# fail the build of any target with the check's message, and so must one by
+# absolute path; an include the layer table allows must pass the check.
 #   cmake -DSOURCE=<tree> -DWORK=<folder> -DGENERATOR=<generator>
 #         [-DMAKE_PROGRAM=<tool>] [-DCXX=<compiler>] [-DLAUNCHER=<ccache>] -P LayerCheckTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -81,6 +81,8 @@ expect(library/xbase/Table.cpp "#  include \"../ItemImages.h\""
        "../ItemImages.h, but layer xbase does not depend on layer library" bsx_xbase)
 expect(paint/Repaint.cpp "#include <model/../files/FileCommands.h>"
        "model/../files/FileCommands.h, but layer paint does not depend on layer files" bsx_paint)
+expect(demo/DemoMode.cpp "#include \"${WORK}/tree/src/libmgr/ItemStore.h\""
+       "${WORK}/tree/src/libmgr/ItemStore.h, but layer demo does not depend on layer libmgr" bsx_demo)
 expect(model/PictureView.h "#include <raster/Rounding.h>" PASS bsx_layer_check)
 expect(core/Globals.cpp "#include \"../raster/Rounding.h\"" PASS bsx_layer_check)
 expect(library/GroupTables.cpp "#include \"xbase/Table.h\"" PASS bsx_layer_check)
