@@ -1,12 +1,19 @@
 # Checks the program's includes against the layer table.
 #   cmake -DSRC=<src folder> -DTABLE=<layers.txt> [-DSOURCES=<layer-sources.txt>] -P CheckLayers.cmake
-# The table has one line per layer, "name|folder|dep,dep", as src/CMakeLists.txt
-# writes it. A file may include headers of its own folder and of the layers its
-# layer depends on, directly or through others; anything else fails, and so do
-# a cycle in the table, a source folder the table does not know and (with
-# SOURCES, the listed files) a file of a layer's folder its list leaves out.
+# The table has one line per layer, "name|folder|dep,dep|dir,dir", as
+# cmake/Layers.cmake writes it: the layers it depends on and the folders it
+# exports for includes. An include in either form is looked up as the compiler
+# would -- beside the including file ("..." only), then in the folders its
+# layer and the layers below it export -- and may name a header of its own
+# folder or of a layer its layer depends on, directly or through others.
+# Anything else fails, and so do a cycle in the table, a source folder the
+# table does not know and (with SOURCES, the listed files) a file of a layer's
+# folder its list leaves out.
 
 cmake_minimum_required(VERSION 3.25)
+
+cmake_path(SET SRC NORMALIZE "${SRC}")
+string(REGEX REPLACE "/$" "" SRC "${SRC}")
 
 file(STRINGS ${TABLE} _lines)
 set(_layers)
@@ -14,20 +21,20 @@ foreach(line ${_lines})
   string(REPLACE "|" ";" parts "${line}")
   list(GET parts 0 name)
   list(GET parts 1 folder)
-  list(LENGTH parts n)
-  set(deps "")
-  if(n GREATER 2)
-    list(GET parts 2 deps)
-    string(REPLACE "," ";" deps "${deps}")
-  endif()
+  list(GET parts 2 deps)
+  list(GET parts 3 exports)
+  string(REPLACE "," ";" deps "${deps}")
+  string(REPLACE "," ";" exports "${exports}")
   list(APPEND _layers ${name})
   set(_folder_${name} ${folder})
   set(_deps_${name} ${deps})
+  set(_exports_${name} ${exports})
   string(REPLACE "/" "__" key "${folder}")
   set(_layer_of_${key} ${name})
 endforeach()
 
-# Every layer's dependencies, direct and indirect; a layer among its own is a cycle.
+# Every layer's dependencies, direct and indirect; a layer among its own is a
+# cycle. A layer's files find headers in the folders it and those export.
 set(_failures)
 foreach(name ${_layers})
   set(reach ${_deps_${name}})
@@ -45,7 +52,42 @@ foreach(name ${_layers})
     list(APPEND _failures "layer ${name} depends on itself (a cycle in the layer table)")
   endif()
   set(_reach_${name} ${reach})
+  set(search ${_exports_${name}})
+  foreach(d ${reach})
+    list(APPEND search ${_exports_${d}})
+  endforeach()
+  list(REMOVE_DUPLICATES search)
+  set(_search_${name} ${search})
 endforeach()
+
+# Sets out to the header an include of file (relative to SRC) in layer names,
+# as an absolute path, or to "" when no search folder has it: a system or a
+# generated header, unless its path names one of the program's folders.
+function(_find_header file layer form path out)
+  get_filename_component(dir "${file}" DIRECTORY)
+  set(bases ${_search_${layer}})
+  if(form STREQUAL "\"")
+    list(PREPEND bases "${dir}")
+  endif()
+  foreach(base ${bases})
+    cmake_path(SET full NORMALIZE "${SRC}/${base}/${path}")
+    if(IS_ABSOLUTE "${path}")
+      cmake_path(SET full NORMALIZE "${path}")
+    endif()
+    if(EXISTS "${full}" AND NOT IS_DIRECTORY "${full}")
+      set(${out} "${full}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  cmake_path(SET full NORMALIZE "${SRC}/${path}")
+  get_filename_component(fdir "${full}" DIRECTORY)
+  file(RELATIVE_PATH fdir "${SRC}" "${fdir}")
+  string(REPLACE "/" "__" key "${fdir}")
+  if(fdir STREQUAL "" OR NOT DEFINED _layer_of_${key})
+    set(full "")
+  endif()
+  set(${out} "${full}" PARENT_SCOPE)
+endfunction()
 
 set(_listed)
 if(SOURCES)
@@ -68,19 +110,35 @@ foreach(rel ${_all})
   if(SOURCES AND NOT "${SRC}/${rel}" IN_LIST _listed)
     list(APPEND _failures "${rel} is not in the SOURCES of layer ${layer} (src/CMakeLists.txt)")
   endif()
-  file(STRINGS ${SRC}/${rel} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${SRC}/${rel} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(inc ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${inc}")
-    get_filename_component(incdir "${path}" DIRECTORY)
-    if(incdir STREQUAL "" OR incdir STREQUAL dir)
+    if(NOT inc MATCHES "include[ \t]*([<\"])([^>\"]*)[>\"]")
       continue()
     endif()
-    string(REPLACE "/" "__" ikey "${incdir}")
-    if(NOT DEFINED _layer_of_${ikey})
-      list(APPEND _failures "${rel}: includes ${path}, whose folder is in no layer")
+    set(form "${CMAKE_MATCH_1}")
+    set(path "${CMAKE_MATCH_2}")
+    _find_header("${rel}" ${layer} "${form}" "${path}" header)
+    if(header STREQUAL "")
       continue()
     endif()
-    set(target ${_layer_of_${ikey}})
+    cmake_path(IS_PREFIX SRC "${header}" inside)
+    if(inside)
+      file(RELATIVE_PATH hrel "${SRC}" "${header}")
+      get_filename_component(hdir "${hrel}" DIRECTORY)
+    endif()
+    if(NOT inside OR hdir STREQUAL "")
+      list(APPEND _failures "${rel}: includes ${path}, which is in no layer")
+      continue()
+    endif()
+    if(hdir STREQUAL dir)
+      continue()
+    endif()
+    string(REPLACE "/" "__" hkey "${hdir}")
+    if(NOT DEFINED _layer_of_${hkey})
+      list(APPEND _failures "${rel}: includes ${path}, whose folder ${hdir} is in no layer")
+      continue()
+    endif()
+    set(target ${_layer_of_${hkey}})
     if(NOT target IN_LIST _reach_${layer})
       list(APPEND _failures "${rel}: includes ${path}, but layer ${layer} does not depend on layer ${target}")
     endif()

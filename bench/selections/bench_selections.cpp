@@ -46,7 +46,7 @@ BigLibrary& bigLibrary() {
 void openAndClose(benchmark::State& state, int group) {
   BigLibrary& l = bigLibrary();
   if (!l.form) return state.SkipWithError("fixture library failed");
-  composition().currentGroup = group;
+  composition().currentGroup = short(group);
   int shown = 0;
   for (auto _ : state) {
     frmSelections* window = frmSelections::load(*l.form);

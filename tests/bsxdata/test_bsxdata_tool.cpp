@@ -164,9 +164,9 @@ void TestBsxdataTool::digestSourceIsSortedAndComplete() {
   const QByteArray a = QCryptographicHash::hash("a", QCryptographicHash::Sha256);
   const QByteArray b = QCryptographicHash::hash("b", QCryptographicHash::Sha256);
   const QByteArray src = digestSource({{"qxtune1.mid", a}, {"BSX.PNG", b}, {"LOGO.BMP", a}});
-  const int bsx = src.indexOf("\"BSX.PNG\", \"" + b.toHex() + "\"");
-  const int logo = src.indexOf("\"LOGO.BMP\", \"" + a.toHex() + "\"");
-  const int tune = src.indexOf("\"qxtune1.mid\", \"" + a.toHex() + "\"");
+  const qsizetype bsx = src.indexOf("\"BSX.PNG\", \"" + b.toHex() + "\"");
+  const qsizetype logo = src.indexOf("\"LOGO.BMP\", \"" + a.toHex() + "\"");
+  const qsizetype tune = src.indexOf("\"qxtune1.mid\", \"" + a.toHex() + "\"");
   QVERIFY(bsx > 0 && logo > bsx && tune > logo);
   QVERIFY(src.contains("artworkDigests()"));
 }

@@ -116,7 +116,7 @@ int DesktopSession::runProgram(const std::function<void()>& script, const Exit& 
 
 void DesktopSession::leaveAsUser(const Exit& exit) {
   if (frmLibMgr* manager = frmLibMgr::instance())
-    if (auto* exit = control<QAbstractButton>(*manager, "btnExit")) QTest::mouseClick(exit, Qt::LeftButton);
+    if (auto* button = control<QAbstractButton>(*manager, "btnExit")) QTest::mouseClick(button, Qt::LeftButton);
   QTest::qWait(100);
   // A main window that is gone or hidden here was not closed by the user.
   frmBSXMain* form = mainWindow();

@@ -17,7 +17,7 @@
 namespace editortest {
 
 struct Session {
-  explicit Session(const FixtureOptions& options = {}) : options(options), app(options) {
+  explicit Session(const FixtureOptions& fixture = {}) : options(fixture), app(fixture) {
     if (!app.ok()) return;
     form = frmBSXMain::loadMainWindow();
   }

@@ -578,7 +578,7 @@ void EditorWindowTest::failedWriteLeavesNoRecord() {
   QVERIFY(s.app.ok());
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
-  const int before = s.groupDtl().records.size();
+  const int before = int(s.groupDtl().records.size());
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QVERIFY(QDir(s.library()).rename(blocked, blocked + QStringLiteral(".away")));
   QFile file(s.library() + blocked);

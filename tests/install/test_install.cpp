@@ -24,7 +24,7 @@ QByteArray readFile(const QString& path) {
 QMap<QString, QString> keyFile(const QString& path) {
   QMap<QString, QString> keys;
   for (const QByteArray& line : readFile(path).split('\n')) {
-    const int eq = line.indexOf('=');
+    const qsizetype eq = line.indexOf('=');
     if (eq > 0 && !line.startsWith('#'))
       keys.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
   }

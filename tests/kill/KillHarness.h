@@ -44,5 +44,7 @@ class Scenario {
 };
 
 std::vector<std::unique_ptr<Scenario>> scenarios();
+std::unique_ptr<Scenario> makeXbaseScenario();
+std::unique_ptr<Scenario> makeLibMgrScenario();
 
 }  // namespace killtest

@@ -2,9 +2,6 @@
 
 namespace killtest {
 
-std::unique_ptr<Scenario> makeXbaseScenario();
-std::unique_ptr<Scenario> makeLibMgrScenario();
-
 std::vector<std::unique_ptr<Scenario>> scenarios() {
   std::vector<std::unique_ptr<Scenario>> all;
   all.push_back(makeXbaseScenario());

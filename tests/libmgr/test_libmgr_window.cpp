@@ -230,7 +230,7 @@ void LibMgrWindowTest::deleteRenumbers() {
     QCOMPARE(controls(w).lstItem->currentRow(), 0);
     QVERIFY(controls(w).btnDelete->isEnabled());
     // Each entry shows the picture and file of the item that now has its number.
-    for (int k = left.size() - 1; k >= 0; --k) {
+    for (int k = int(left.size()) - 1; k >= 0; --k) {
       w->selectItem(k);
       QCOMPARE(sample(*w), itemPicture(s, group, left[k]));
       QCOMPARE(controls(w).fldImageName->text(), FixtureLibrary::item(group, left[k]).imageName);

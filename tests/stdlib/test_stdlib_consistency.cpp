@@ -135,7 +135,7 @@ void TestStdlibConsistency::tables() {
 void TestStdlibConsistency::groupSizes() {
   QStringList shortGroups;
   for (int g = 0; g < 7; ++g) {
-    const int count = contents().itemsOf(g).size();
+    const int count = int(contents().itemsOf(g).size());
     const int least = g == 6 ? 40 : 20;
     if (count < least) shortGroups << QStringLiteral("%1 has %2 of %3").arg(GroupNames[g]).arg(count).arg(least);
   }

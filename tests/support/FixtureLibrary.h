@@ -14,13 +14,15 @@ struct FixtureOptions {
   std::array<int, 7> itemCounts{3, 2, 1, 0, 5, 2, 1};
   // GROUP_NAME of each group; GROUPHDR gets one record per entry, GROUP_NBR =
   // position unless groupNumbers gives other numbers.
-  QStringList groupNames{"Hair", "Eyes", "Noses", "Mouths", "Ears", "Eyebrows", "Beards"};
+  QStringList groupNames{QStringLiteral("Hair"),   QStringLiteral("Eyes"), QStringLiteral("Noses"),
+                         QStringLiteral("Mouths"), QStringLiteral("Ears"), QStringLiteral("Eyebrows"),
+                         QStringLiteral("Beards")};
   QList<int> groupNumbers;  // empty: 0, 1, 2, ...
   // Tables left out (a file name such as "GROUPDTL.DBF").
   QStringList omitTables;
   bool ctlRecord = true;  // CTLFILE gets its one record
-  QString rtImage = "RTIMAGE.BMP";
-  QString dtImage = "DTIMAGE.BMP";
+  QString rtImage = QStringLiteral("RTIMAGE.BMP");
+  QString dtImage = QStringLiteral("DTIMAGE.BMP");
   bool writeImages = true;  // item images, item pictures and templates
 };
 

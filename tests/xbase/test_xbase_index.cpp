@@ -181,7 +181,7 @@ class TestXbaseIndex : public QObject {
     QByteArray idx = readBytes(folder.dtlIndex());
     const int entriesFrom = HeaderSize + static_cast<int>(u32(idx, DefinitionsLength));
     auto rewriteExpression = [&](const QByteArray& from, const QByteArray& to) {
-      const int at = idx.indexOf(from);
+      const qsizetype at = idx.indexOf(from);
       QVERIFY(at > 0 && at < entriesFrom);
       idx.replace(at, from.size(), to);  // same length keeps the layout
       putU64(idx, DefinitionsSum, sum(idx, DefinitionsFrom, entriesFrom));
@@ -244,7 +244,7 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(readBytes(folder.dtlIndex()), before);  // nothing changed, nothing written
     // The stored entries checksum matches what the file holds.
     QCOMPARE(xb::detail::getU64(reinterpret_cast<const unsigned char*>(before.constData()) + EntriesSum),
-             sum(before, HeaderSize + static_cast<int>(u32(before, DefinitionsLength)), before.size()));
+             sum(before, HeaderSize + static_cast<int>(u32(before, DefinitionsLength)), int(before.size())));
   }
 
   void packKeepsOldTableWhenBesideFails() {

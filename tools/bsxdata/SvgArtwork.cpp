@@ -11,10 +11,10 @@ namespace {
 
 // The contents of the first <defs> element of a document, without the tags.
 QByteArray defsBody(const QByteArray& svg) {
-  const int open = svg.indexOf("<defs");
+  const qsizetype open = svg.indexOf("<defs");
   if (open < 0) return {};
-  const int openEnd = svg.indexOf('>', open);
-  const int close = svg.indexOf("</defs>", openEnd);
+  const qsizetype openEnd = svg.indexOf('>', open);
+  const qsizetype close = svg.indexOf("</defs>", openEnd);
   if (openEnd < 0 || close < 0) return {};
   return svg.mid(openEnd + 1, close - openEnd - 1);
 }
@@ -47,8 +47,8 @@ QByteArray inlineSharedDefs(const QByteArray& svg, const QString& folder, QStrin
     text.replace(QStringLiteral("href=\"%1#").arg(file), QStringLiteral("href=\"#"));
   }
   QByteArray out = text.toUtf8();
-  const int root = out.indexOf("<svg");
-  const int rootEnd = root < 0 ? -1 : out.indexOf('>', root);
+  const qsizetype root = out.indexOf("<svg");
+  const qsizetype rootEnd = root < 0 ? -1 : out.indexOf('>', root);
   if (rootEnd < 0) {
     *error = QStringLiteral("no <svg> element");
     return {};

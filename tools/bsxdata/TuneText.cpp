@@ -96,7 +96,7 @@ namespace {
 
 // A comment starts at a "#" that opens a word: elsewhere "#" is a sharp.
 QString withoutComment(QString line) {
-  for (int h = line.indexOf(QLatin1Char('#')); h >= 0; h = line.indexOf(QLatin1Char('#'), h + 1)) {
+  for (qsizetype h = line.indexOf(QLatin1Char('#')); h >= 0; h = line.indexOf(QLatin1Char('#'), h + 1)) {
     if (h == 0 || line[h - 1].isSpace()) {
       line.truncate(h);
       break;

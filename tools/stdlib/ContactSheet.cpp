@@ -34,7 +34,7 @@ QFont sheetFont(int pixels, bool bold = false) {
 bool overlayItem(QImage& face, const QString& images, const LibraryItem& item, QString* reason) {
   const QImage image(images + item.imageName);
   if (image.isNull()) {
-    *reason = images + item.imageName + ": cannot be read";
+    *reason = images + item.imageName + QStringLiteral(": cannot be read");
     return false;
   }
   raster::andOverlay(face, image, QPoint(item.x, item.y), QRect(0, 0, item.w, item.h));
@@ -45,10 +45,10 @@ bool overlayItem(QImage& face, const QString& images, const LibraryItem& item, Q
 
 QImage ContactSheet::composeFace(const QString& folder, const LibraryContents& contents, const int (&items)[7],
                                  QString* reason) {
-  const QString images = QDir(folder).filePath("IMAGES") + "/";
-  QImage face = raster::toRgb32(QImage(images + "RTIMAGE.BMP"));
+  const QString images = QDir(folder).filePath(QStringLiteral("IMAGES")) + QStringLiteral("/");
+  QImage face = raster::toRgb32(QImage(images + QStringLiteral("RTIMAGE.BMP")));
   if (face.isNull()) {
-    *reason = images + "RTIMAGE.BMP: cannot be read";
+    *reason = images + QStringLiteral("RTIMAGE.BMP: cannot be read");
     return {};
   }
   for (int group = 0; group < schema::GroupCount; ++group) {
@@ -67,11 +67,11 @@ QImage ContactSheet::draw(const QString& folder, unsigned seed, QString* reason)
     *reason = QStringLiteral("%1: %2").arg(folder, e.text());
     return {};
   }
-  const QString pics = QDir(folder).filePath("PICS") + "/";
+  const QString pics = QDir(folder).filePath(QStringLiteral("PICS")) + QStringLiteral("/");
 
   int height = Margin;
   for (const LibraryGroup& group : contents.groups) {
-    const int rows = std::max<int>(1, (contents.itemsOf(group.number).size() + Columns - 1) / Columns);
+    const int rows = std::max(1, int((contents.itemsOf(group.number).size() + Columns - 1) / Columns));
     height += GroupTitle + rows * CellHeight;
   }
   height += GroupTitle + 2 * (FaceHeight + FaceLabel) + Margin;
@@ -98,7 +98,7 @@ QImage ContactSheet::draw(const QString& folder, unsigned seed, QString* reason)
       painter.drawText(QRect(at.x(), at.y() + 70, 68, 16), Qt::AlignHCenter | Qt::AlignTop,
                        pic.isNull() ? QStringLiteral("%1 missing").arg(items[i].item) : QString::number(items[i].item));
     }
-    top += std::max<int>(1, (items.size() + Columns - 1) / Columns) * CellHeight;
+    top += std::max(1, int((items.size() + Columns - 1) / Columns)) * CellHeight;
   }
 
   painter.setFont(sheetFont(18, true));
@@ -112,7 +112,7 @@ QImage ContactSheet::draw(const QString& folder, unsigned seed, QString* reason)
     int chosen[schema::GroupCount];
     QStringList label;
     for (int group = 0; group < schema::GroupCount; ++group) {
-      const int count = contents.itemsOf(group).size();
+      const int count = int(contents.itemsOf(group).size());
       chosen[group] = count > 0 ? std::uniform_int_distribution<int>(0, count - 1)(random) : -1;
     }
     // Some faces go without hair or beard, as the demo's do.
@@ -131,7 +131,7 @@ QImage ContactSheet::draw(const QString& folder, unsigned seed, QString* reason)
     painter.drawRect(QRect(at, QSize(FaceWidth - 1, FaceHeight - 1)));
     painter.setPen(Qt::black);
     painter.drawText(QRect(at.x(), at.y() + FaceHeight + 2, FaceWidth, FaceLabel - 4),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.join(", "));
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.join(QStringLiteral(", ")));
   }
   return sheet;
 }

@@ -13,7 +13,7 @@ constexpr QRgb White = 0xFFFFFFFFu;
 QImage ItemRaster::renderSvg(const QString& path, QSize size, QString* reason) {
   QSvgRenderer renderer(path);
   if (!renderer.isValid()) {
-    *reason = "not a valid SVG drawing";
+    *reason = QStringLiteral("not a valid SVG drawing");
     return {};
   }
   QImage canvas(size, QImage::Format_RGB32);
@@ -40,7 +40,7 @@ QImage ItemRaster::toMono(const QImage& image) {
 bool ItemRaster::saveBmp(const QImage& image, const QString& path, QString* reason) {
   const QImage mono = image.format() == QImage::Format_MonoLSB && image.colorCount() == 2 ? image : toMono(image);
   if (!mono.save(path, "BMP")) {
-    *reason = "cannot be written";
+    *reason = QStringLiteral("cannot be written");
     return false;
   }
   if (const int depth = bmpBitDepth(path); depth != 1) {

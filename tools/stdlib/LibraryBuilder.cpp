@@ -35,10 +35,10 @@ bool LibraryBuilder::build(const LibrarySources& sources, const QString& outDir,
     *errors = sources.errors();
     return false;
   }
-  const QString built = QDir::cleanPath(QDir(outDir).absolutePath()) + ".new";
+  const QString built = QDir::cleanPath(QDir(outDir).absolutePath()) + QStringLiteral(".new");
   QDir(built).removeRecursively();
-  if (!QDir().mkpath(built + "/IMAGES") || !QDir().mkpath(built + "/PICS")) {
-    errors->append(built + ": cannot be created");
+  if (!QDir().mkpath(built + QStringLiteral("/IMAGES")) || !QDir().mkpath(built + QStringLiteral("/PICS"))) {
+    errors->append(built + QStringLiteral(": cannot be created"));
     return false;
   }
 
@@ -60,33 +60,34 @@ bool LibraryBuilder::build(const LibrarySources& sources, const QString& outDir,
 }
 
 void LibraryBuilder::writeImages(const LibrarySources& sources, const QString& dir, QStringList* errors) {
-  const QString images = dir + "/IMAGES/";
-  const QString pics = dir + "/PICS/";
+  const QString images = dir + QStringLiteral("/IMAGES/");
+  const QString pics = dir + QStringLiteral("/PICS/");
   QString reason;
 
-  const std::pair<QString, QString> templates[] = {{sources.runTimeTemplate(), "RTIMAGE.BMP"},
-                                                   {sources.designTimeTemplate(), "DTIMAGE.BMP"}};
+  const std::pair<QString, QString> templates[] = {{sources.runTimeTemplate(), QStringLiteral("RTIMAGE.BMP")},
+                                                   {sources.designTimeTemplate(), QStringLiteral("DTIMAGE.BMP")}};
   for (const auto& [svg, name] : templates) {
     const QImage image =
         ItemRaster::renderSvg(svg, QSize(LibrarySources::TemplateWidth, LibrarySources::TemplateHeight), &reason);
-    if (image.isNull() || !ItemRaster::saveBmp(image, images + name, &reason)) errors->append(svg + ": " + reason);
+    if (image.isNull() || !ItemRaster::saveBmp(image, images + name, &reason))
+      errors->append(svg + QStringLiteral(": ") + reason);
   }
 
   for (const SourceGroup& group : sources.groups()) {
     for (const SourceItem& item : group.items) {
       const QImage image = itemImage(item, &reason);
       if (image.isNull()) {
-        errors->append(item.svgPath + ": " + reason);
+        errors->append(item.svgPath + QStringLiteral(": ") + reason);
         continue;
       }
       if (!hasBlack(image)) {
-        errors->append(item.svgPath + ": draws nothing black");
+        errors->append(item.svgPath + QStringLiteral(": draws nothing black"));
         continue;
       }
       if (!ItemRaster::saveBmp(image, images + item.imageName(), &reason))
-        errors->append(images + item.imageName() + ": " + reason);
+        errors->append(images + item.imageName() + QStringLiteral(": ") + reason);
       if (!ItemRaster::saveBmp(itemPicture(image, item), pics + item.picName(), &reason))
-        errors->append(pics + item.picName() + ": " + reason);
+        errors->append(pics + item.picName() + QStringLiteral(": ") + reason);
     }
   }
 }
@@ -131,8 +132,8 @@ void LibraryBuilder::writeTables(const LibrarySources& sources, const QString& d
   xb::Table* ctl = session.create(folder, schema::ctlFile());
   check(ctl, xb::d4appendStart(ctl, 0));
   xb::d4blank(ctl);
-  library::assign(field(ctl, "RT_IMAGE"), "RTIMAGE.BMP");
-  library::assign(field(ctl, "DT_IMAGE"), "DTIMAGE.BMP");
+  library::assign(field(ctl, "RT_IMAGE"), QStringLiteral("RTIMAGE.BMP"));
+  library::assign(field(ctl, "DT_IMAGE"), QStringLiteral("DTIMAGE.BMP"));
   check(ctl, xb::d4append(ctl));
   check(ctl, xb::d4flush(ctl));
   session.close(ctl);
@@ -144,14 +145,14 @@ void LibraryBuilder::writeTables(const LibrarySources& sources, const QString& d
 
 bool LibraryBuilder::replaceFolder(const QString& built, const QString& outDir, QString* reason) {
   const QString target = QDir::cleanPath(QDir(outDir).absolutePath());
-  const QString old = target + ".old";
+  const QString old = target + QStringLiteral(".old");
   QDir(old).removeRecursively();
   if (QFileInfo::exists(target) && !QDir().rename(target, old)) {
-    *reason = target + ": cannot be moved aside";
+    *reason = target + QStringLiteral(": cannot be moved aside");
     return false;
   }
   if (!QDir().rename(built, target)) {
-    *reason = target + ": cannot be put in place";
+    *reason = target + QStringLiteral(": cannot be put in place");
     QDir().rename(old, target);
     return false;
   }

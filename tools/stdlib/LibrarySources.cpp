@@ -43,7 +43,7 @@ QList<std::pair<int, QString>> contentLines(const QString& path, bool* readable)
     const QString line = in.readLine();
     ++number;
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith('#')) continue;
+    if (trimmed.isEmpty() || trimmed.startsWith(u'#')) continue;
     lines.append({number, line});
   }
   return lines;
@@ -67,27 +67,31 @@ LibrarySources LibrarySources::load(const QString& artDir, bool strict) {
   QSet<QString> stems;
   for (const SourceGroup& group : sources.groups_) {
     if (stems.contains(group.stem))
-      sources.error("groups.txt", QStringLiteral("stem %1 is used twice").arg(group.stem));
+      sources.error(QStringLiteral("groups.txt"), QStringLiteral("stem %1 is used twice").arg(group.stem));
     stems.insert(group.stem);
   }
 
-  sources.rtTemplate_ = QDir(artDir).filePath("template/RTIMAGE.svg");
-  sources.dtTemplate_ = QDir(artDir).filePath("template/DTIMAGE.svg");
+  sources.rtTemplate_ = QDir(artDir).filePath(QStringLiteral("template/RTIMAGE.svg"));
+  sources.dtTemplate_ = QDir(artDir).filePath(QStringLiteral("template/DTIMAGE.svg"));
   sources.checkTemplate(sources.rtTemplate_);
   sources.checkTemplate(sources.dtTemplate_);
   return sources;
 }
 
-void LibrarySources::error(const QString& where, const QString& text) { errors_.append(where + ": " + text); }
+void LibrarySources::error(const QString& where, const QString& text) {
+  errors_.append(where + QStringLiteral(": ") + text);
+}
 
-void LibrarySources::warning(const QString& where, const QString& text) { warnings_.append(where + ": " + text); }
+void LibrarySources::warning(const QString& where, const QString& text) {
+  warnings_.append(where + QStringLiteral(": ") + text);
+}
 
 void LibrarySources::loadGroups(const QString& artDir) {
-  const QString path = QDir(artDir).filePath("groups.txt");
+  const QString path = QDir(artDir).filePath(QStringLiteral("groups.txt"));
   bool readable = false;
   const auto lines = contentLines(path, &readable);
   if (!readable) {
-    error(path, "cannot be read");
+    error(path, QStringLiteral("cannot be read"));
     return;
   }
   static const QRegularExpression stemRule(QStringLiteral("^[A-Z][A-Z0-9]{0,5}$"));
@@ -95,9 +99,9 @@ void LibrarySources::loadGroups(const QString& artDir) {
   const int nameWidth = fieldLength(schema::groupHdr(), "GROUP_NAME");
   for (const auto& [lineNo, line] : lines) {
     const QString where = QStringLiteral("%1:%2").arg(path).arg(lineNo);
-    const QStringList parts = line.split('|');
+    const QStringList parts = line.split(u'|');
     if (parts.size() != 4) {
-      error(where, "expected number|name|stem|folder");
+      error(where, QStringLiteral("expected number|name|stem|folder"));
       continue;
     }
     SourceGroup group;
@@ -108,7 +112,7 @@ void LibrarySources::loadGroups(const QString& artDir) {
     group.name = parts[1].trimmed();
     group.stem = parts[2].trimmed();
     group.folder = parts[3].trimmed();
-    if (group.name.isEmpty()) error(where, "empty group name");
+    if (group.name.isEmpty()) error(where, QStringLiteral("empty group name"));
     if (const QString problem = textProblem(group.name, nameWidth); !problem.isEmpty()) error(where, problem);
     // Item files are <STEM><NN>.BMP, which must stay an 8.3 name.
     if (!stemRule.match(group.stem).hasMatch())
@@ -125,7 +129,7 @@ void LibrarySources::loadGroups(const QString& artDir) {
 
 void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
   const QDir folder(QDir(artDir).filePath(group.folder));
-  const QString path = folder.filePath("items.txt");
+  const QString path = folder.filePath(QStringLiteral("items.txt"));
   const int least = group.number == BeardGroup ? MinBeards : MinItems;
   auto shortOf = [&](const QString& text) { strict_ ? error(path, text) : warning(path, text); };
 
@@ -143,9 +147,9 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
   QSet<QString> listed;
   for (const auto& [lineNo, line] : lines) {
     const QString where = QStringLiteral("%1:%2").arg(path).arg(lineNo);
-    const QStringList parts = line.split('|');
+    const QStringList parts = line.split(u'|');
     if (parts.size() != 5 && parts.size() != 6) {
-      error(where, "expected NN|X|Y|scale|description[|x,y;x,y]");
+      error(where, QStringLiteral("expected NN|X|Y|scale|description[|x,y;x,y]"));
       continue;
     }
     SourceItem item;
@@ -153,27 +157,29 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
     if (!numberRule.match(nn).hasMatch() || nn.toInt() != group.items.size()) {
       error(where, QStringLiteral("item number \"%1\" out of sequence: expected %2")
                        .arg(nn)
-                       .arg(group.items.size(), 2, 10, QChar('0')));
+                       .arg(group.items.size(), 2, 10, QChar(u'0')));
       continue;
     }
     item.number = nn.toInt();
-    if (!parseInt(parts[1], &item.x) || !parseInt(parts[2], &item.y)) error(where, "X and Y must be whole numbers");
+    if (!parseInt(parts[1], &item.x) || !parseInt(parts[2], &item.y))
+      error(where, QStringLiteral("X and Y must be whole numbers"));
     const QString scale = parts[3].trimmed();
-    if (scale == "normal" || scale == "normal+enhance" || scale == "squeeze" || scale == "squeeze+enhance") {
-      item.squeeze = scale.startsWith("squeeze");
-      item.enhance = scale.endsWith("+enhance");
+    if (scale == QStringLiteral("normal") || scale == QStringLiteral("normal+enhance") ||
+        scale == QStringLiteral("squeeze") || scale == QStringLiteral("squeeze+enhance")) {
+      item.squeeze = scale.startsWith(QStringLiteral("squeeze"));
+      item.enhance = scale.endsWith(QStringLiteral("+enhance"));
     } else {
       error(where, QStringLiteral("scale \"%1\" is not normal, normal+enhance, squeeze or squeeze+enhance").arg(scale));
     }
     item.description = parts[4].trimmed();
-    if (item.description.isEmpty()) warning(where, "empty description");
+    if (item.description.isEmpty()) warning(where, QStringLiteral("empty description"));
     if (const QString problem = textProblem(item.description, descWidth); !problem.isEmpty()) error(where, problem);
 
     item.stemName = group.stem + nn;
     if (item.imageName().size() > nameWidth || item.stemName.size() > 8)
       error(where, QStringLiteral("file name %1 does not fit 8.3").arg(item.imageName()));
-    item.svgPath = folder.filePath(item.stemName + ".svg");
-    listed.insert(item.stemName + ".svg");
+    item.svgPath = folder.filePath(item.stemName + QStringLiteral(".svg"));
+    listed.insert(item.stemName + QStringLiteral(".svg"));
     if (!QFileInfo(item.svgPath).isFile()) {
       error(where, QStringLiteral("%1 is missing").arg(item.svgPath));
     } else {
@@ -188,7 +194,7 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
     }
 
     if (parts.size() == 6 && !parts[5].trimmed().isEmpty()) {
-      for (const QString& pointText : parts[5].split(';', Qt::SkipEmptyParts)) {
+      for (const QString& pointText : parts[5].split(u';', Qt::SkipEmptyParts)) {
         const auto match = pointRule.match(pointText);
         if (!match.hasMatch()) {
           error(where, QStringLiteral("point \"%1\" is not x,y").arg(pointText));
@@ -207,8 +213,8 @@ void LibrarySources::loadItems(const QString& artDir, SourceGroup& group) {
     group.items.append(item);
   }
 
-  for (const QString& file : folder.entryList({"*.svg"}, QDir::Files))
-    if (!listed.contains(file)) warning(folder.filePath(file), "not listed in items.txt; left out");
+  for (const QString& file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files))
+    if (!listed.contains(file)) warning(folder.filePath(file), QStringLiteral("not listed in items.txt; left out"));
   if (group.items.size() < least)
     shortOf(QStringLiteral("group %1 (%2) has %3 items, at least %4 needed")
                 .arg(group.number)
@@ -222,7 +228,7 @@ void LibrarySources::checkTemplate(const QString& path) {
   int height = 0;
   QString reason;
   if (!QFileInfo(path).isFile()) {
-    error(path, "is missing");
+    error(path, QStringLiteral("is missing"));
   } else if (!svgSize(path, &width, &height, &reason)) {
     error(path, reason);
   } else if (width != TemplateWidth || height != TemplateHeight) {
@@ -237,21 +243,23 @@ void LibrarySources::checkTemplate(const QString& path) {
 bool LibrarySources::svgSize(const QString& path, int* width, int* height, QString* reason, QString* viewBox) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    *reason = "cannot be read";
+    *reason = QStringLiteral("cannot be read");
     return false;
   }
   QXmlStreamReader xml(&file);
   if (!xml.readNextStartElement() || xml.name() != QLatin1String("svg")) {
-    *reason = xml.hasError() ? "not XML: " + xml.errorString() : QStringLiteral("no <svg> root element");
+    *reason =
+        xml.hasError() ? QStringLiteral("not XML: ") + xml.errorString() : QStringLiteral("no <svg> root element");
     return false;
   }
   static const QRegularExpression whole(QStringLiteral("^(\\d+)(\\.0*)?(px)?$"));
   const auto attrs = xml.attributes();
-  const auto w = whole.match(attrs.value("width").toString().trimmed());
-  const auto h = whole.match(attrs.value("height").toString().trimmed());
+  const auto w = whole.match(attrs.value(QStringLiteral("width")).toString().trimmed());
+  const auto h = whole.match(attrs.value(QStringLiteral("height")).toString().trimmed());
   if (!w.hasMatch() || !h.hasMatch()) {
-    *reason = QStringLiteral("width \"%1\" and height \"%2\" must be whole pixels")
-                  .arg(attrs.value("width").toString(), attrs.value("height").toString());
+    *reason =
+        QStringLiteral("width \"%1\" and height \"%2\" must be whole pixels")
+            .arg(attrs.value(QStringLiteral("width")).toString(), attrs.value(QStringLiteral("height")).toString());
     return false;
   }
   *width = w.captured(1).toInt();
@@ -260,6 +268,6 @@ bool LibrarySources::svgSize(const QString& path, int* width, int* height, QStri
     *reason = QStringLiteral("size %1 x %2 out of range").arg(*width).arg(*height);
     return false;
   }
-  if (viewBox) *viewBox = attrs.value("viewBox").toString();
+  if (viewBox) *viewBox = attrs.value(QStringLiteral("viewBox")).toString();
   return true;
 }

@@ -22,8 +22,8 @@ struct SourceItem {
   QString svgPath;
   QString stemName;  // "<STEM><NN>", the item's file names without extension
 
-  QString imageName() const { return stemName + ".BMP"; }
-  QString picName() const { return stemName + ".PIC"; }
+  QString imageName() const { return stemName + QStringLiteral(".BMP"); }
+  QString picName() const { return stemName + QStringLiteral(".PIC"); }
 };
 
 struct SourceGroup {

@@ -34,7 +34,7 @@ int buildLibrary(const QString& art, const QString& out, bool strict) {
     return 1;
   }
   int items = 0;
-  for (const SourceGroup& group : sources.groups()) items += group.items.size();
+  for (const SourceGroup& group : sources.groups()) items += int(group.items.size());
   std::printf("bsx-stdlib: built %s: %d items in %d groups\n", qPrintable(out), items,
               static_cast<int>(sources.groups().size()));
   return 0;
@@ -48,7 +48,7 @@ int contactSheet(const QString& library, const QString& png, unsigned seed) {
     return 1;
   }
   if (!sheet.save(png, "PNG")) {
-    say("error", png + ": cannot be written");
+    say("error", png + QStringLiteral(": cannot be written"));
     return 1;
   }
   return 0;
@@ -62,9 +62,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
 
-  if (args.value(0) == "--contact-sheet") {
+  if (args.value(0) == QStringLiteral("--contact-sheet")) {
     unsigned seed = 20261220;
-    const qsizetype seedAt = args.indexOf("--seed");
+    const qsizetype seedAt = args.indexOf(QStringLiteral("--seed"));
     if (seedAt >= 0) {
       bool ok = false;
       seed = args.value(seedAt + 1).toUInt(&ok);
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     return contactSheet(args[1], args[2], seed);
   }
 
-  const bool strict = args.removeAll("--strict") > 0;
-  if (args.size() != 2 || args[0].startsWith("--")) return usage();
+  const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
+  if (args.size() != 2 || args[0].startsWith(QStringLiteral("--"))) return usage();
   return buildLibrary(args[0], args[1], strict);
 }
