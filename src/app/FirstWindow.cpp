@@ -34,6 +34,7 @@ void installFileCommands() {
   hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
   hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
   hooks.FILEPRINTCOLOURINGPAGE_Click = &files::FILEPRINTCOLOURINGPAGE_Click;
+  hooks.FILEGALLERY_Click = &files::FILEGALLERY_Click;
   hooks.EDITUNDO_Click = &files::EDITUNDO_Click;
   hooks.EDITREDO_Click = &files::EDITREDO_Click;
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };

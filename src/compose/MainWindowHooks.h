@@ -34,6 +34,8 @@ struct MainWindowHooks {
   Command EDITUNDO_Click;
   Command EDITREDO_Click;
   Command FILEPRINTCOLOURINGPAGE_Click;
+  // The gallery of the pictures folder.
+  Command FILEGALLERY_Click;
   // Options > Music: whether the user has the music on (none: on), and the
   // switch, which keeps the choice for the next start.
   std::function<bool()> musicOn;

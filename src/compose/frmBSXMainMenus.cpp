@@ -102,6 +102,7 @@ void frmBSXMain::buildExtraMenus() {
   OPTIONSCHILDLOCK->setCheckable(true);
   HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
   buildMusicEntry();
+  buildFamilyEntries();
 
   childLock_ = new childlock::WindowLock(this);
   connect(childLock_, &childlock::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
@@ -143,7 +144,7 @@ void frmBSXMain::subSetPartsMenu() {
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
-  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE})
+  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILEGALLERY})
     action->setEnabled(!demo);
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);
