@@ -125,6 +125,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
   void FILEGALLERY_Click();
+  void EDITSHOWHOW_Click();
   childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -179,6 +180,8 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
   QAction* FILEGALLERY = nullptr;
+  QAction* EDITSHOWHOW = nullptr;
+  void updateShowHowState();
   childlock::WindowLock* childLock_ = nullptr;
 
   void buildExtraMenus();

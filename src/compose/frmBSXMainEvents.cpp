@@ -245,4 +245,7 @@ void frmBSXMain::HELPCHILDLOCK_Click() {
   });
 }
 
-void frmBSXMain::afterCommand() { runHook(mainWindowHooks().afterCommand, *this); }
+void frmBSXMain::afterCommand() {
+  runHook(mainWindowHooks().afterCommand, *this);
+  updateShowHowState();
+}

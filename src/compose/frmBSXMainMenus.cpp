@@ -149,6 +149,7 @@ void frmBSXMain::subSetMenuState(bool demo) {
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);
   for (QAction* action : {EDITCOPY, EDITUNDO, EDITREDO}) action->setEnabled(!demo);
+  updateShowHowState();
   PARTSMENU->menuAction()->setEnabled(!demo);
   for (QAction* entry : PartsOption) entry->setEnabled(!demo);
   OPTIONSLIBRARYMANAGER->setEnabled(!demo);

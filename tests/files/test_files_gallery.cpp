@@ -52,7 +52,7 @@ QList<Shelf> standardShelf() {
   // Near the paper's top left the template is white: a point there floods.
   const PaintPoint paint{5, 5, 0x0000FFu, 0xFFFFFFu};
   return {{QStringLiteral("empty.bsn"), bsn::encode(pictureOf({}))},
-          {QStringLiteral("nose.bsn"), bsn::encode(pictureOf({{2, 5}}))},
+          {QStringLiteral("nose.bsn"), bsn::encode(pictureOf({{1, 1}}))},
           {QStringLiteral("broken.bsn"), QByteArrayLiteral("not a picture")},
           {QStringLiteral("painted.BSN"), bsn::encode(pictureOf({{0, 2}, {1, 1}, {4, 3}}, {paint}))},
           {QStringLiteral("gone.bsn"), bsn::encode(pictureOf({{0, 1}, {3, 99}}))}};
