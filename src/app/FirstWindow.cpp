@@ -10,6 +10,7 @@
 #include "compose/frmSelections.h"
 #include "demo/DemoMode.h"
 #include "files/FileCommands.h"
+#include "files/HowIMadeIt.h"
 #include "files/PictureHistory.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
@@ -34,6 +35,9 @@ void installFileCommands() {
   hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
   hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
   hooks.FILEPRINTCOLOURINGPAGE_Click = &files::FILEPRINTCOLOURINGPAGE_Click;
+  hooks.FILEGALLERY_Click = &files::FILEGALLERY_Click;
+  hooks.EDITSHOWHOW_Click = [](frmBSXMain& form) { files::EDITSHOWHOW_Click(form); };
+  hooks.canShowHowIMadeIt = &files::canShowHowIMadeIt;
   hooks.EDITUNDO_Click = &files::EDITUNDO_Click;
   hooks.EDITREDO_Click = &files::EDITREDO_Click;
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };

@@ -34,6 +34,11 @@ struct MainWindowHooks {
   Command EDITUNDO_Click;
   Command EDITREDO_Click;
   Command FILEPRINTCOLOURINGPAGE_Click;
+  // The gallery of the pictures folder.
+  Command FILEGALLERY_Click;
+  // Edit > Show How I Made It, and whether there is anything to show.
+  Command EDITSHOWHOW_Click;
+  std::function<bool()> canShowHowIMadeIt;
   // Options > Music: whether the user has the music on (none: on), and the
   // switch, which keeps the choice for the next start.
   std::function<bool()> musicOn;

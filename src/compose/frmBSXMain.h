@@ -125,6 +125,8 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
+  void FILEGALLERY_Click();
+  void EDITSHOWHOW_Click();
   compose::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -178,10 +180,14 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
+  QAction* FILEGALLERY = nullptr;
+  QAction* EDITSHOWHOW = nullptr;
+  void updateShowHowState();
   std::unique_ptr<compose::WindowLock> childLock_;
 
   void buildExtraMenus();
   void buildMusicEntry();
+  void buildFamilyEntries();
   void afterCommand();
 
   void buildControls();

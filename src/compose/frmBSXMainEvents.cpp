@@ -267,4 +267,7 @@ void frmBSXMain::HELPCHILDLOCK_Click() {
   });
 }
 
-void frmBSXMain::afterCommand() { runHook(mainWindowHooks().afterCommand, *this); }
+void frmBSXMain::afterCommand() {
+  runHook(mainWindowHooks().afterCommand, *this);
+  updateShowHowState();
+}

@@ -102,6 +102,7 @@ void frmBSXMain::buildExtraMenus() {
   OPTIONSCHILDLOCK->setCheckable(true);
   HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
   buildMusicEntry();
+  buildFamilyEntries();
 
   childLock_ = std::make_unique<compose::WindowLock>(this);
   connect(childLock_.get(), &compose::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
@@ -143,11 +144,12 @@ void frmBSXMain::subSetPartsMenu() {
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
-  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE})
+  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILEGALLERY})
     action->setEnabled(!demo);
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);
   for (QAction* action : {EDITCOPY, EDITUNDO, EDITREDO}) action->setEnabled(!demo);
+  updateShowHowState();
   PARTSMENU->menuAction()->setEnabled(!demo);
   for (QAction* entry : PartsOption) entry->setEnabled(!demo);
   OPTIONSLIBRARYMANAGER->setEnabled(!demo);

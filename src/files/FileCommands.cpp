@@ -4,6 +4,7 @@
 #include "core/Folders.h"
 #include "core/Globals.h"
 #include "files/PictureFiles.h"
+#include "files/frmGallery.h"
 #include "files/frmPrtBanner.h"
 #include "model/PictureView.h"
 
@@ -93,6 +94,15 @@ void FILEOPEN_Click(PictureView& view) {
 void subOpenPicture(PictureView& view, const QString& path) {
   g_lastChosen = path;
   if (fncLoadBSNFile(view, path)) view.setCaption(Globals::fncGetFileName(path));
+}
+
+void FILEGALLERY_Click(PictureView& view) {
+  guard("frmBSXMain.FILEGALLERY_Click()", [&] {
+    frmGallery gallery(
+        galleryEntries(BSXModule::folders().pictures), canvasOf(view), BSXModule::folders().images,
+        [&view](const QString& path) { subOpenPicture(view, path); }, view.dialogParent());
+    gallery.exec();
+  });
 }
 
 void FILESAVE_Click(PictureView& view) {

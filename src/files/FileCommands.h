@@ -41,6 +41,9 @@ void setLastChosenPath(const QString& path);
 void subOpenPicture(PictureView& view, const QString& path);
 
 void FILEOPEN_Click(PictureView& view);
+// The gallery of the pictures folder; a picture chosen there opens as Open
+// opens it ("frmBSXMain.FILEGALLERY_Click()").
+void FILEGALLERY_Click(PictureView& view);
 void FILESAVE_Click(PictureView& view);
 void FILEPRINT_Click(PictureView& view);
 void FILEPRINTSETUP_Click(PictureView& view);

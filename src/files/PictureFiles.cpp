@@ -116,16 +116,21 @@ void subSaveBSNFile(PictureView&, const QString& path) {
   });
 }
 
+std::optional<bsn::Picture> readBsnPicture(const QString& path) {
+  // One byte more than the largest file, so a longer file shows as too long.
+  const std::optional<QByteArray> bytes = readFileStart(path, bsn::MaxSize + 1);
+  if (!bytes) return std::nullopt;
+  return bsn::decode(*bytes).picture;
+}
+
 short fncLoadBSNFile(PictureView& view, const QString& path) {
   return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
-    // One byte more than the largest file, so a longer file shows as too long.
-    const std::optional<QByteArray> bytes = readFileStart(path, bsn::MaxSize + 1);
-    const bsn::Decoded decoded = bytes ? bsn::decode(*bytes) : bsn::Decoded{};
-    if (!decoded.picture) {
+    const std::optional<bsn::Picture> picture = readBsnPicture(path);
+    if (!picture) {
       showMessage(NotBsnText);
       return 0;
     }
-    applyPicture(view, *decoded.picture);
+    applyPicture(view, *picture);
     return -1;
   });
 }

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class PictureView;
 
 namespace files {
@@ -39,6 +41,10 @@ void subSaveBSNFile(PictureView& view, const QString& path);
 // replayed. -1 when loaded; 0 when refused or failed, the picture unchanged
 // ("frmBSXMain.fncLoadBSNFile()").
 short fncLoadBSNFile(PictureView& view, const QString& path);
+
+// The picture in the BSN file at path, checked as Open checks it; nullopt
+// when it is not such a file. Throws BsxError when it cannot be read.
+std::optional<bsn::Picture> readBsnPicture(const QString& path);
 
 // Writes the picture as shown to path as a bitmap and shows "Bitmap File
 // Created" ("frmBSXMain.subSaveBMPFile()").

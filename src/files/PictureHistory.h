@@ -7,6 +7,7 @@
 #include "raster/BsnFormat.h"
 
 #include <deque>
+#include <vector>
 
 class PictureView;
 
@@ -26,6 +27,11 @@ class PictureHistory {
   const bsn::Picture* undo();
   const bsn::Picture* redo();
   PictureHistory() { reset(bsn::Picture{}); }
+
+  // The steps from the oldest kept to the current one.
+  std::vector<bsn::Picture> stepsToHere() const {
+    return {steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(at_ + 1)};
+  }
 
   bool canUndo() const { return at_ > 0; }
   bool canRedo() const { return at_ + 1 < steps_.size(); }

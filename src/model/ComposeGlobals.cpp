@@ -19,31 +19,39 @@ bool seekItem(xb::Table* table, int group, int item) {
   return rc == xb::r4success;
 }
 
+// The placement fields of the record GROUPDTL is on.
+CurrentItem readPlacement(xb::Table* table) {
+  CurrentItem placed;
+  placed.item = checkedCast<short>(xb::f4int(library::field(table, "ITEM_NBR")));
+  placed.x = checkedCast<short>(xb::f4int(library::field(table, "X")));
+  placed.y = checkedCast<short>(xb::f4int(library::field(table, "Y")));
+  placed.w = checkedCast<short>(xb::f4int(library::field(table, "W")));
+  placed.h = checkedCast<short>(xb::f4int(library::field(table, "H")));
+  return placed;
+}
+
 }  // namespace
 
 namespace Globals {
+
+std::optional<PlacedItem> fncFindItem(int group, int item) {
+  requireIndex(group, picture::GroupCount);
+  xb::Table* table = library::requireTable(BSXModule::groupDtl());
+  xb::Field* imageName = library::field(table, "IMAGE_NAME");
+  if (!seekItem(table, group, item)) return std::nullopt;
+  return PlacedItem{readPlacement(table), library::trimmedStr(imageName)};
+}
 
 void subLoadItem(int group, int item, bool loadImage, bool setButton) {
   guard("Globals.subLoadItem()", [&] {
     requireIndex(group, picture::GroupCount);
     PictureView& view = compose::requireView();
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
-    xb::Field* itemNbr = library::field(table, "ITEM_NBR");
-    xb::Field* x = library::field(table, "X");
-    xb::Field* y = library::field(table, "Y");
-    xb::Field* w = library::field(table, "W");
-    xb::Field* h = library::field(table, "H");
     xb::Field* imageName = library::field(table, "IMAGE_NAME");
     xb::Field* picName = library::field(table, "PIC_NAME");
     if (!seekItem(table, group, item)) return;
 
-    CurrentItem& current = composition().currentItems[static_cast<size_t>(group)];
-    current.item = checkedCast<short>(xb::f4int(itemNbr));
-    current.x = checkedCast<short>(xb::f4int(x));
-    current.y = checkedCast<short>(xb::f4int(y));
-    current.w = checkedCast<short>(xb::f4int(w));
-    current.h = checkedCast<short>(xb::f4int(h));
-
+    composition().currentItems[static_cast<size_t>(group)] = readPlacement(table);
     // Both names are read before any file is loaded: loading must not move the record.
     const QString image = library::trimmedStr(imageName);
     const QString pic = library::trimmedStr(picName);

@@ -3,9 +3,24 @@
 // (compose::currentView()) and report their own failures.
 #pragma once
 
+#include "raster/PictureTypes.h"
+
 #include <QString>
 
+#include <optional>
+
 namespace Globals {
+
+// A library item as subLoadItem would place it: its placement and the name
+// of its item image in the IMAGES folder.
+struct PlacedItem {
+  CurrentItem placement;
+  QString imageName;
+};
+
+// The item's record without changing anything; nullopt when the library
+// has no such item. Throws BsxError.
+std::optional<PlacedItem> fncFindItem(int group, int item);
 
 // Makes the item the group's current item: its placement into the current
 // items, then (loadImage) its item image into the view's holder for the group
