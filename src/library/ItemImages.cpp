@@ -2,10 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
-#include "raster/AndOverlay.h"
-#include "raster/PictureFile.h"
-
-#include <QFileInfo>
+#include "library/ItemImageCache.h"
 
 namespace compose {
 
@@ -25,13 +22,11 @@ QString libraryPath(const QString& folder, const QString& name) {
   return BSXModule::resolvePath(folder, name);
 }
 
-QImage loadLibraryBitmap(const QString& folder, const QString& name) {
-  const QString path = libraryPath(folder, name);
-  const QFileInfo info(path);
-  if (!info.exists() || !info.isFile()) fileNotFound();
-  const QImage image = raster::readPictureFile(path);
-  if (image.isNull()) raiseError(err::InvalidPicture);
-  return raster::toRgb32(image);
+library::ItemImageCache& itemImageCache() {
+  static library::ItemImageCache cache;
+  return cache;
 }
+
+QImage loadLibraryBitmap(const QString& folder, const QString& name) { return itemImageCache().load(folder, name); }
 
 }  // namespace compose

@@ -1,0 +1,105 @@
+// Library bitmaps kept decoded between reads. An item pick or a demo face
+// reads the same few files again and again; each read costs a file read, a
+// one-bit-to-RGB32 conversion and a case-insensitive name lookup. Here a
+// folder is listed once and listed again only when its modification time
+// changes, and a decoded image is handed out again while its file keeps its
+// size, modification and change times and inode, so a library changed by the
+// Library Manager or by another program is read again.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <list>
+
+namespace library {
+
+// A file as the file system last described it; two stamps differ when the
+// file was rewritten or replaced.
+struct FileStamp {
+  std::int64_t size = -1;
+  std::int64_t mtimeNs = 0;
+  std::int64_t ctimeNs = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t device = 0;
+  bool operator==(const FileStamp& o) const {
+    return size == o.size && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && inode == o.inode && device == o.device;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
+// The stamp of the regular file at path; false when there is none.
+bool stampOf(const QString& path, FileStamp& stamp);
+
+// The names of folders matched without regard to case, one listing each.
+class FolderListing {
+ public:
+  // The path of name in folder (which ends in "/"): the exact entry, else the
+  // first entry in name order that matches ignoring case, else folder + name.
+  QString path(const QString& folder, const QString& name);
+  // Forgets the folder's listing, so the next lookup lists it again.
+  void forget(const QString& folder) { folders_.remove(folder); }
+  // How many times a folder was listed (for tests of the refresh).
+  int listings() const { return listings_; }
+
+ private:
+  struct Listing {
+    FileStamp stamp;
+    QSet<QString> exact;
+    QHash<QString, QString> folded;  // case-folded entry -> first entry in name order
+  };
+  const Listing& current(const QString& folder);
+  Listing list(const QString& folder);
+
+  QHash<QString, Listing> folders_;
+  int listings_ = 0;
+};
+
+// Decoded library bitmaps as RGB32, least recently used first out once
+// their pixels pass the byte budget.
+class ItemImageCache {
+ public:
+  static constexpr std::int64_t DefaultBudget = 32 * 1024 * 1024;
+
+  explicit ItemImageCache(std::int64_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+
+  // folder + name as RGB32, from the cache while the file is unchanged.
+  // Throws FileNotFound when the name is not plain or the file is missing,
+  // InvalidPicture when it is not a picture.
+  QImage load(const QString& folder, const QString& name);
+  // The path load() reads, found through the folder's listing; throws
+  // FileNotFound as load() does.
+  QString existingPath(const QString& folder, const QString& name);
+
+  std::int64_t budget() const { return budget_; }
+  std::int64_t usedBytes() const { return used_; }
+  int count() const { return static_cast<int>(entries_.size()); }
+  // How many files were read and decoded (for tests of the reuse).
+  int decodes() const { return decodes_; }
+  const FolderListing& listing() const { return listing_; }
+  void clear();
+
+ private:
+  struct Entry {
+    QString path;
+    FileStamp stamp;
+    QImage image;
+  };
+  using Entries = std::list<Entry>;  // most recently used first
+
+  QString pathAndStamp(const QString& folder, const QString& name, FileStamp& stamp);
+  void keep(const QString& path, const FileStamp& stamp, const QImage& image);
+  void drop(Entries::iterator entry);
+
+  std::int64_t budget_;
+  std::int64_t used_ = 0;
+  int decodes_ = 0;
+  Entries entries_;
+  QHash<QString, Entries::iterator> byPath_;
+  FolderListing listing_;
+};
+
+}  // namespace library
