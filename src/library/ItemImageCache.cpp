@@ -63,6 +63,11 @@ QString FolderListing::path(const QString& folder, const QString& name) {
   return folder + (match == listing.folded.cend() ? name : *match);
 }
 
+bool FolderListing::listedExactly(const QString& folder, const QString& name) const {
+  const auto known = folders_.constFind(folder);
+  return known != folders_.cend() && known->exact.contains(name);
+}
+
 const FolderListing::Listing& FolderListing::current(const QString& folder) {
   FileStamp stamp;
   bool regular = false;
@@ -89,6 +94,8 @@ FolderListing::Listing FolderListing::list(const QString& folder) {
 
 QString ItemImageCache::pathAndStamp(const QString& folder, const QString& name, FileStamp& stamp) {
   if (!compose::isPlainFileName(name)) raiseError(err::FileNotFound);
+  // The common case, a name as the folder spells it, costs one stat and no look at the folder.
+  if (listing_.listedExactly(folder, name) && stampOf(folder + name, stamp)) return folder + name;
   QString path = listing_.path(folder, name);
   if (stampOf(path, stamp)) return path;
   // A folder changed twice within its clock's tick keeps its time: list it again before giving up.

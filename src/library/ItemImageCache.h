@@ -40,6 +40,9 @@ class FolderListing {
   // The path of name in folder (which ends in "/"): the exact entry, else the
   // first entry in name order that matches ignoring case, else folder + name.
   QString path(const QString& folder, const QString& name);
+  // True when the folder's last listing holds name exactly: while that file is
+  // there, it is the one path() gives, whatever else changed in the folder.
+  bool listedExactly(const QString& folder, const QString& name) const;
   // Forgets the folder's listing, so the next lookup lists it again.
   void forget(const QString& folder) { folders_.remove(folder); }
   // How many times a folder was listed (for tests of the refresh).
