@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 
 #include <array>
 #include <vector>
@@ -71,7 +72,9 @@ class frmSelections : public QDialog {
   short lastScrollValue() const { return lastScrollValue_; }
   short cacheCount() const { return cacheCount_; }
   bool firstActivation() const { return firstActivation_; }
-  // The thumbnail cache: element k holds item k's picture; the last one is empty.
+  // The thumbnail cache: element k holds item k's picture once it has been
+  // read (the slots' first, the rest when shown or while the window is idle);
+  // the last one is empty.
   const std::vector<QImage>& picItems() const { return picItems_; }
   const FrameSet& frameSet() const { return frameSet_; }
 
@@ -95,9 +98,17 @@ class frmSelections : public QDialog {
   // redraw, repaint.
   void takeItem(int item);
   void closeWindow();
+  // Reads item's picture into the cache unless it is there; false for an item
+  // past the cache, or one whose picture fails, which ends the cache before it.
+  bool cachePicture(int item);
+  // One turn of reading the pictures not yet read, while the window is idle.
+  void fillInBackground();
 
   frmBSXMain& owner_;
   std::vector<QImage> picItems_{QImage()};
+  std::vector<QString> picPaths_;  // item k's picture file
+  QTimer backgroundFill_;
+  int nextToFill_ = 0;
   FrameSet frameSet_;
   short highlightSlot_ = 0;
   short topItem_ = 0;

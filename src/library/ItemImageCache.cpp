@@ -3,7 +3,6 @@
 #include "core/ErrorReport.h"
 #include "library/ItemImages.h"
 #include "raster/AndOverlay.h"
-#include "raster/PictureFile.h"
 
 #include <QFile>
 
@@ -56,38 +55,33 @@ bool stampOf(const QString& path, FileStamp& stamp) {
 
 // ---- the folder listings ------------------------------------------------------------
 
-QString FolderListing::path(const QString& folder, const QString& name) {
-  const Listing& listing = current(folder);
-  if (listing.exact.contains(name)) return folder + name;
-  const auto match = listing.folded.constFind(name.toCaseFolded());
-  return folder + (match == listing.folded.cend() ? name : *match);
+FolderNames::FolderNames(const QString& folder, const QStringList& entries) : folder_(folder) {
+  for (const QString& entry : entries) {
+    exact_.insert(entry);
+    const QString folded = entry.toCaseFolded();
+    if (!folded_.contains(folded)) folded_.insert(folded, entry);
+  }
+}
+
+QString FolderNames::path(const QString& name) const {
+  if (exact_.contains(name)) return folder_ + name;
+  const auto match = folded_.constFind(name.toCaseFolded());
+  return folder_ + (match == folded_.cend() ? name : *match);
 }
 
 bool FolderListing::listedExactly(const QString& folder, const QString& name) const {
   const auto known = folders_.constFind(folder);
-  return known != folders_.cend() && known->exact.contains(name);
+  return known != folders_.cend() && known->names.hasExactly(name);
 }
 
-const FolderListing::Listing& FolderListing::current(const QString& folder) {
+const FolderNames& FolderListing::names(const QString& folder) {
   FileStamp stamp;
   bool regular = false;
   if (!statOf(folder, stamp, regular)) stamp = {};
   auto known = folders_.find(folder);
-  if (known != folders_.end() && known->stamp == stamp) return *known;
-  Listing listing = list(folder);
-  listing.stamp = stamp;
-  return *folders_.insert(folder, std::move(listing));
-}
-
-FolderListing::Listing FolderListing::list(const QString& folder) {
+  if (known != folders_.end() && known->stamp == stamp) return known->names;
   ++listings_;
-  Listing listing;
-  for (const QString& entry : entryNames(folder)) {
-    listing.exact.insert(entry);
-    const QString folded = entry.toCaseFolded();
-    if (!listing.folded.contains(folded)) listing.folded.insert(folded, entry);
-  }
-  return listing;
+  return folders_.insert(folder, {stamp, FolderNames(folder, entryNames(folder))})->names;
 }
 
 // ---- the decoded images ---------------------------------------------------------------
@@ -123,12 +117,8 @@ QImage ItemImageCache::load(const QString& folder, const QString& name) {
     drop(entry);
   }
   // Stamped before the read: a file changed meanwhile has another stamp next time.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) raiseError(err::FileNotFound);
   ++decodes_;
-  const QImage decoded = raster::readPicture(file.readAll());
-  if (decoded.isNull()) raiseError(err::InvalidPicture);
-  const QImage image = raster::toRgb32(decoded);
+  const QImage image = raster::toRgb32(compose::readLibraryPicture(path));
   keep(path, stamp, image);
   return image;
 }

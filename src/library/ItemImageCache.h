@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <list>
@@ -34,12 +35,32 @@ struct FileStamp {
 // The stamp of the regular file at path; false when there is none.
 bool stampOf(const QString& path, FileStamp& stamp);
 
-// The names of folders matched without regard to case, one listing each.
+// One listing of a folder (which ends in "/"): its entries matched without
+// regard to case. A value, cheap to copy.
+class FolderNames {
+ public:
+  FolderNames() = default;
+  FolderNames(const QString& folder, const QStringList& entries);
+  // The path of name: the exact entry, else the first entry in name order that
+  // matches ignoring case, else folder + name.
+  QString path(const QString& name) const;
+  // True when an entry is name, or matches it ignoring case.
+  bool has(const QString& name) const { return exact_.contains(name) || folded_.contains(name.toCaseFolded()); }
+  bool hasExactly(const QString& name) const { return exact_.contains(name); }
+
+ private:
+  QString folder_;
+  QSet<QString> exact_;
+  QHash<QString, QString> folded_;  // case-folded entry -> first entry in name order
+};
+
+// The listings of folders, each listed again when the folder's modification
+// time changes.
 class FolderListing {
  public:
-  // The path of name in folder (which ends in "/"): the exact entry, else the
-  // first entry in name order that matches ignoring case, else folder + name.
-  QString path(const QString& folder, const QString& name);
+  // The folder's entries as they are now.
+  const FolderNames& names(const QString& folder);
+  QString path(const QString& folder, const QString& name) { return names(folder).path(name); }
   // True when the folder's last listing holds name exactly: while that file is
   // there, it is the one path() gives, whatever else changed in the folder.
   bool listedExactly(const QString& folder, const QString& name) const;
@@ -51,11 +72,8 @@ class FolderListing {
  private:
   struct Listing {
     FileStamp stamp;
-    QSet<QString> exact;
-    QHash<QString, QString> folded;  // case-folded entry -> first entry in name order
+    FolderNames names;
   };
-  const Listing& current(const QString& folder);
-  Listing list(const QString& folder);
 
   QHash<QString, Listing> folders_;
   int listings_ = 0;
@@ -76,6 +94,8 @@ class ItemImageCache {
   // The path load() reads, found through the folder's listing; throws
   // FileNotFound as load() does.
   QString existingPath(const QString& folder, const QString& name);
+  // The folder's entries as they are now, for many names at once.
+  const FolderNames& folderNames(const QString& folder) { return listing_.names(folder); }
 
   std::int64_t budget() const { return budget_; }
   std::int64_t usedBytes() const { return used_; }

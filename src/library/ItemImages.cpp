@@ -3,6 +3,9 @@
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "library/ItemImageCache.h"
+#include "raster/PictureFile.h"
+
+#include <QFile>
 
 namespace compose {
 
@@ -20,6 +23,14 @@ bool isPlainFileName(const QString& name) {
 QString libraryPath(const QString& folder, const QString& name) {
   if (!isPlainFileName(name)) fileNotFound();
   return BSXModule::resolvePath(folder, name);
+}
+
+QImage readLibraryPicture(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fileNotFound();
+  const QImage picture = raster::readPicture(file.readAll());
+  if (picture.isNull()) raiseError(err::InvalidPicture);
+  return picture;
 }
 
 library::ItemImageCache& itemImageCache() {

@@ -26,6 +26,11 @@ QString libraryPath(const QString& folder, const QString& name);
 // through itemImageCache(): an unchanged file is not read again.
 QImage loadLibraryBitmap(const QString& folder, const QString& name);
 
+// The picture at path (found by the library's lookup) in its own format, not
+// converted. Throws FileNotFound when it cannot be opened, InvalidPicture when
+// it is not a picture.
+QImage readLibraryPicture(const QString& path);
+
 // The program's decoded library bitmaps, shared by every window that shows
 // library items; it lives as long as the folders it reads.
 library::ItemImageCache& itemImageCache();
