@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -243,18 +244,17 @@ void BM_ItemPick(benchmark::State& state) {
   composition().currentGroup = 2;
   int slot = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     frmSelections* selections = frmSelections::load(*window.form);
-    state.ResumeTiming();
+    // Timed by hand: pausing the timer costs more than a pick's clock reads.
+    const auto start = std::chrono::steady_clock::now();
     selections->picSelection_Click(slot);
     benchmark::ClobberMemory();
-    state.PauseTiming();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     slot = 1 - slot;
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ItemPick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemPick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

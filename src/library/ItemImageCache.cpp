@@ -7,9 +7,12 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -75,13 +78,76 @@ bool FolderListing::listedExactly(const QString& folder, const QString& name) co
 }
 
 const FolderNames& FolderListing::names(const QString& folder) {
+  auto known = folders_.find(folder);
+  if (known != folders_.end() && known->watched) return known->names;
   FileStamp stamp;
   bool regular = false;
   if (!statOf(folder, stamp, regular)) stamp = {};
-  auto known = folders_.find(folder);
   if (known != folders_.end() && known->stamp == stamp) return known->names;
+  // Watched before it is read: a change made meanwhile is reported, not lost.
+  const bool watched = watch_.watch(folder);
   ++listings_;
-  return folders_.insert(folder, {stamp, FolderNames(folder, entryNames(folder))})->names;
+  return folders_.insert(folder, {stamp, FolderNames(folder, entryNames(folder)), watched})->names;
+}
+
+bool FolderListing::watched(const QString& folder) const {
+  const auto known = folders_.constFind(folder);
+  return known != folders_.cend() && known->watched;
+}
+
+FolderWatch::Changes FolderListing::takeChanges() {
+  FolderWatch::Changes changes = watch_.take();
+  if (changes.everything) folders_.clear();
+  for (const QString& folder : changes.folders) folders_.remove(folder);
+  return changes;
+}
+
+// ---- the folder watch -----------------------------------------------------------------
+
+FolderWatch::FolderWatch(bool enabled) {
+  if (enabled) fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+FolderWatch::~FolderWatch() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool FolderWatch::watch(const QString& folder) {
+  if (fd_ < 0) return false;
+  constexpr std::uint32_t Events = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
+                                   IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  const int wd = inotify_add_watch(fd_, QFile::encodeName(folder).constData(), Events);
+  if (wd < 0) return false;
+  QStringList& spellings = folders_[wd];
+  if (!spellings.contains(folder)) spellings << folder;
+  return true;
+}
+
+FolderWatch::Changes FolderWatch::take() {
+  Changes changes;
+  if (fd_ < 0) return changes;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      inotify_event event{};
+      std::memcpy(&event, buffer + at, sizeof event);
+      const char* name = buffer + at + static_cast<ssize_t>(sizeof event);
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      const auto folder = folders_.constFind(event.wd);
+      if ((event.mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) || folder == folders_.cend()) {
+        changes.everything = true;
+        if (event.mask & IN_IGNORED) folders_.remove(event.wd);
+        continue;
+      }
+      for (const QString& spelt : *folder) {
+        if (event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) changes.folders << spelt;
+        if (event.len > 0) changes.paths << spelt + QFile::decodeName(name);
+      }
+    }
+  }
+  return changes;
 }
 
 // ---- the decoded images ---------------------------------------------------------------
@@ -104,7 +170,28 @@ QString ItemImageCache::existingPath(const QString& folder, const QString& name)
   return pathAndStamp(folder, name, stamp);
 }
 
+void ItemImageCache::takeChanges() {
+  const FolderWatch::Changes changes = listing_.takeChanges();
+  if (changes.everything) {
+    clear();
+    return;
+  }
+  for (const QString& path : changes.paths) {
+    const auto known = byPath_.constFind(path);
+    if (known != byPath_.cend()) drop(*known);
+  }
+}
+
 QImage ItemImageCache::load(const QString& folder, const QString& name) {
+  takeChanges();
+  if (compose::isPlainFileName(name) && listing_.listedExactly(folder, name)) {
+    // Read since its folder was watched and not reported changed: as it is on disk.
+    const auto known = byPath_.constFind(folder + name);
+    if (known != byPath_.cend() && (*known)->watched) {
+      entries_.splice(entries_.begin(), entries_, *known);
+      return (*known)->image;
+    }
+  }
   FileStamp stamp;
   const QString path = pathAndStamp(folder, name, stamp);
   const auto known = byPath_.constFind(path);
@@ -119,14 +206,14 @@ QImage ItemImageCache::load(const QString& folder, const QString& name) {
   // Stamped before the read: a file changed meanwhile has another stamp next time.
   ++decodes_;
   const QImage image = raster::toRgb32(compose::readLibraryPicture(path));
-  keep(path, stamp, image);
+  keep(path, stamp, image, listing_.watched(folder));
   return image;
 }
 
-void ItemImageCache::keep(const QString& path, const FileStamp& stamp, const QImage& image) {
+void ItemImageCache::keep(const QString& path, const FileStamp& stamp, const QImage& image, bool watched) {
   const std::int64_t bytes = image.sizeInBytes();
   if (bytes > budget_) return;
-  entries_.push_front({path, stamp, image});
+  entries_.push_front({path, stamp, image, watched});
   byPath_.insert(path, entries_.begin());
   used_ += bytes;
   while (used_ > budget_) drop(std::prev(entries_.end()));

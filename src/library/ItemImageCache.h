@@ -1,10 +1,11 @@
 // Library bitmaps kept decoded between reads. An item pick or a demo face
 // reads the same few files again and again; each read costs a file read, a
 // one-bit-to-RGB32 conversion and a case-insensitive name lookup. Here a
-// folder is listed once and listed again only when its modification time
-// changes, and a decoded image is handed out again while its file keeps its
-// size, modification and change times and inode, so a library changed by the
-// Library Manager or by another program is read again.
+// folder is listed once and watched, and a decoded image is handed out again
+// until the kernel reports a change to its file, so a library changed by the
+// Library Manager or by another program is read again. Where a folder cannot
+// be watched, its listing follows its modification time and an image its
+// file's size, times and inode, looked at on every read.
 #pragma once
 
 #include <QHash>
@@ -54,16 +55,50 @@ class FolderNames {
   QHash<QString, QString> folded_;  // case-folded entry -> first entry in name order
 };
 
-// The listings of folders, each listed again when the folder's modification
-// time changes.
+// What changed in watched folders, as the kernel reports it (inotify): a file
+// written, replaced, removed or touched there is known without a look at the
+// disk. Where inotify cannot be had, nothing is watched.
+class FolderWatch {
+ public:
+  struct Changes {
+    bool everything = false;  // the report overflowed, or a folder went
+    QStringList folders;      // folders that gained or lost an entry
+    QStringList paths;        // files changed in any way
+  };
+
+  explicit FolderWatch(bool enabled);
+  ~FolderWatch();
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+
+  bool watching() const { return fd_ >= 0; }
+  // Starts watching folder (ending in "/"); false when it cannot.
+  bool watch(const QString& folder);
+  // The changes reported since the last call.
+  Changes take();
+
+ private:
+  int fd_ = -1;
+  QHash<int, QStringList> folders_;  // watch -> the folder as each caller spelt it
+};
+
+// The listings of folders. A watched folder is listed again when it gains or
+// loses an entry, any other when its modification time changes.
 class FolderListing {
  public:
+  explicit FolderListing(bool watchFolders) : watch_(watchFolders) {}
+
   // The folder's entries as they are now.
   const FolderNames& names(const QString& folder);
   QString path(const QString& folder, const QString& name) { return names(folder).path(name); }
   // True when the folder's last listing holds name exactly: while that file is
   // there, it is the one path() gives, whatever else changed in the folder.
   bool listedExactly(const QString& folder, const QString& name) const;
+  // True when every change to the folder's files is reported by takeChanges().
+  bool watched(const QString& folder) const;
+  // The changes to watched folders since the last call; listings they
+  // outdate are forgotten.
+  FolderWatch::Changes takeChanges();
   // Forgets the folder's listing, so the next lookup lists it again.
   void forget(const QString& folder) { folders_.remove(folder); }
   // How many times a folder was listed (for tests of the refresh).
@@ -73,8 +108,10 @@ class FolderListing {
   struct Listing {
     FileStamp stamp;
     FolderNames names;
+    bool watched = false;
   };
 
+  FolderWatch watch_;
   QHash<QString, Listing> folders_;
   int listings_ = 0;
 };
@@ -85,7 +122,9 @@ class ItemImageCache {
  public:
   static constexpr std::int64_t DefaultBudget = 32 * 1024 * 1024;
 
-  explicit ItemImageCache(std::int64_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+  // watchFolders false: every read looks at the file's stamp instead.
+  explicit ItemImageCache(std::int64_t budgetBytes = DefaultBudget, bool watchFolders = true)
+      : budget_(budgetBytes), listing_(watchFolders) {}
 
   // folder + name as RGB32, from the cache while the file is unchanged.
   // Throws FileNotFound when the name is not plain or the file is missing,
@@ -110,11 +149,13 @@ class ItemImageCache {
     QString path;
     FileStamp stamp;
     QImage image;
+    bool watched = false;  // its folder was watched before it was read
   };
   using Entries = std::list<Entry>;  // most recently used first
 
+  void takeChanges();
   QString pathAndStamp(const QString& folder, const QString& name, FileStamp& stamp);
-  void keep(const QString& path, const FileStamp& stamp, const QImage& image);
+  void keep(const QString& path, const FileStamp& stamp, const QImage& image, bool watched);
   void drop(Entries::iterator entry);
 
   std::int64_t budget_;

@@ -78,19 +78,24 @@ void ItemCacheTest::unchangedFileIsReadOnce() {
 }
 
 void ItemCacheTest::changedFileIsReadAgain_data() {
+  QTest::addColumn<bool>("watched");
   QTest::addColumn<QString>("change");
   QTest::addColumn<int>("raised");
-  QTest::newRow("rewritten, another size") << "size" << 0;
-  QTest::newRow("rewritten, same size, later time") << "time" << 0;
-  QTest::newRow("replaced by a rename") << "rename" << 0;
-  QTest::newRow("deleted") << "delete" << err::FileNotFound;
-  QTest::newRow("rewritten as no picture") << "garbage" << err::InvalidPicture;
+  for (const bool watched : {true, false}) {
+    const char* how = watched ? "watched" : "stamped";
+    QTest::addRow("%s: rewritten, another size", how) << watched << "size" << 0;
+    QTest::addRow("%s: rewritten, same size, later time", how) << watched << "time" << 0;
+    QTest::addRow("%s: replaced by a rename", how) << watched << "rename" << 0;
+    QTest::addRow("%s: deleted", how) << watched << "delete" << err::FileNotFound;
+    QTest::addRow("%s: rewritten as no picture", how) << watched << "garbage" << err::InvalidPicture;
+  }
 }
 
 void ItemCacheTest::changedFileIsReadAgain() {
+  QFETCH(bool, watched);
   QFETCH(QString, change);
   QFETCH(int, raised);
-  library::ItemImageCache cache;
+  library::ItemImageCache cache(library::ItemImageCache::DefaultBudget, watched);
   const QString path = folder_ + QStringLiteral("NOSE1.BMP");
   QCOMPARE(cache.load(folder_, QStringLiteral("NOSE1.BMP")).pixel(3, 3), qRgb(0, 0, 0));
 
