@@ -2,6 +2,7 @@
 // other parts plugged into the main window's hooks first; the splash screen
 // loads the main window and then shows it with the demo running.
 #include "app/BSXModule.h"
+#include "app/ChildOptions.h"
 #include "app/CommandHooks.h"
 
 #include "app/StartupTiming.h"
@@ -21,7 +22,7 @@
 
 void installPaintCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
-  hooks.picPaintButton_Click = &paint::picPaintButton_Click;
+  hooks.picPaintButton_Click = &BSXModule::choosePaintColour;
   hooks.picImageWindow_MouseDown = &paint::picImageWindow_MouseDown;
   hooks.showSelections = [](frmBSXMain& form) { frmSelections::showModal(form); };
 }

@@ -124,6 +124,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
+  void OPTIONSCRAYONBOX_Click();
   childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -177,10 +178,12 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
+  QAction* OPTIONSCRAYONBOX = nullptr;
   childlock::WindowLock* childLock_ = nullptr;
 
   void buildExtraMenus();
   void buildMusicEntry();
+  void buildChildEntries();
   void afterCommand();
 
   void buildControls();

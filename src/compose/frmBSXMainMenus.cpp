@@ -102,6 +102,7 @@ void frmBSXMain::buildExtraMenus() {
   OPTIONSCHILDLOCK->setCheckable(true);
   HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
   buildMusicEntry();
+  buildChildEntries();
 
   childLock_ = new childlock::WindowLock(this);
   connect(childLock_, &childlock::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
@@ -131,6 +132,22 @@ void frmBSXMain::buildMusicEntry() {
 void frmBSXMain::OPTIONSMUSIC_Click() {
   guard("frmBSXMain.OPTIONSMUSIC_Click()", [&] {
     if (const auto& setMusicOn = mainWindowHooks().setMusicOn) setMusicOn(OPTIONSMUSIC->isChecked());
+  });
+}
+
+// For a child alone: the crayon box after Music (R is the access key of no
+// other Options entry).
+void frmBSXMain::buildChildEntries() {
+  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
+  OPTIONSCRAYONBOX->setCheckable(true);
+  const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
+  OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());
+  connect(OPTIONSCRAYONBOX, &QAction::triggered, this, &frmBSXMain::OPTIONSCRAYONBOX_Click);
+}
+
+void frmBSXMain::OPTIONSCRAYONBOX_Click() {
+  guard("frmBSXMain.OPTIONSCRAYONBOX_Click()", [&] {
+    if (const auto& setOn = mainWindowHooks().setCrayonBoxOn) setOn(OPTIONSCRAYONBOX->isChecked());
   });
 }
 
