@@ -12,6 +12,7 @@
 #include "demo/DemoMode.h"
 #include "files/FileCommands.h"
 #include "files/PictureHistory.h"
+#include "files/QuickSave.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
 #include "libmgr/frmSelectImage.h"
@@ -35,6 +36,7 @@ void installFileCommands() {
   hooks.FILEPRINTSETUP_Click = &files::FILEPRINTSETUP_Click;
   hooks.EDITCOPY_Click = &files::EDITCOPY_Click;
   hooks.FILEPRINTCOLOURINGPAGE_Click = &files::FILEPRINTCOLOURINGPAGE_Click;
+  hooks.FILESAVEFORME_Click = [](frmBSXMain& form) { files::saveForMe(form, BSXModule::folders().pictures); };
   hooks.EDITUNDO_Click = &files::EDITUNDO_Click;
   hooks.EDITREDO_Click = &files::EDITREDO_Click;
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };

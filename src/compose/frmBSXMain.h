@@ -65,6 +65,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QImage logoPicture() const override;
   void setCaption(const QString& pictureName) override;
   void setStatusLine(const QString& text) override;
+  QString statusLine() const override;
   QWidget* dialogParent() override;
   void showWindow() override;
   void redrawPicture() override;
@@ -125,6 +126,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
   void OPTIONSCRAYONBOX_Click();
+  void FILESAVEFORME_Click();
   childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -179,6 +181,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
   QAction* OPTIONSCRAYONBOX = nullptr;
+  QAction* FILESAVEFORME = nullptr;
   childlock::WindowLock* childLock_ = nullptr;
 
   void buildExtraMenus();

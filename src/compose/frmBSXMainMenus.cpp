@@ -135,9 +135,12 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
   });
 }
 
-// For a child alone: the crayon box after Music (R is the access key of no
-// other Options entry).
+// For a child alone, each after the entries of its menu, on keys no other
+// entry uses: the quick save, the crayon box.
 void frmBSXMain::buildChildEntries() {
+  FILESAVEFORME = addCommand(FILEMENU, "FILESAVEFORME", QStringLiteral("Save &For Me"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(FILESAVEFORME, &QAction::triggered, this, &frmBSXMain::FILESAVEFORME_Click);
   OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
   OPTIONSCRAYONBOX->setCheckable(true);
   const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
@@ -160,7 +163,8 @@ void frmBSXMain::subSetPartsMenu() {
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
-  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE})
+  for (QAction* action :
+       {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILESAVEFORME})
     action->setEnabled(!demo);
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);
