@@ -127,6 +127,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSMUSIC_Click();
   void OPTIONSCRAYONBOX_Click();
   void FILESAVEFORME_Click();
+  void PARTSSURPRISE_Click();
   childlock::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -182,6 +183,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSMUSIC = nullptr;
   QAction* OPTIONSCRAYONBOX = nullptr;
   QAction* FILESAVEFORME = nullptr;
+  QAction* PARTSSURPRISE = nullptr;
   childlock::WindowLock* childLock_ = nullptr;
 
   void buildExtraMenus();

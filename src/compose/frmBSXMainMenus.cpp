@@ -3,6 +3,7 @@
 
 #include "compose/MainWindowHooks.h"
 #include "core/ErrorReport.h"
+#include "demo/SurpriseFace.h"
 #include "model/CompositionState.h"
 #include "raster/PartsMenu.h"
 
@@ -16,6 +17,8 @@ QAction* addCommand(QMenu* menu, const char* objectName, const QString& text, co
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   return action;
 }
+
+const QString SurpriseCaption = QStringLiteral("Surprise Me");
 
 QAction* addSeparator(QMenu* menu, const char* objectName) {
   QAction* action = menu->addSeparator();
@@ -136,17 +139,22 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
 }
 
 // For a child alone, each after the entries of its menu, on keys no other
-// entry uses: the quick save, the crayon box.
+// entry uses: the quick save, the surprise face, the crayon box.
 void frmBSXMain::buildChildEntries() {
   FILESAVEFORME = addCommand(FILEMENU, "FILESAVEFORME", QStringLiteral("Save &For Me"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(FILESAVEFORME, &QAction::triggered, this, &frmBSXMain::FILESAVEFORME_Click);
+  PARTSMENU->addSeparator();
+  PARTSSURPRISE = addCommand(PARTSMENU, "PARTSSURPRISE", SurpriseCaption, QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(PARTSSURPRISE, &QAction::triggered, this, &frmBSXMain::PARTSSURPRISE_Click);
   OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
   OPTIONSCRAYONBOX->setCheckable(true);
   const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
   OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());
   connect(OPTIONSCRAYONBOX, &QAction::triggered, this, &frmBSXMain::OPTIONSCRAYONBOX_Click);
 }
+
+void frmBSXMain::PARTSSURPRISE_Click() { demo::surpriseFace(*this); }
 
 void frmBSXMain::OPTIONSCRAYONBOX_Click() {
   guard("frmBSXMain.OPTIONSCRAYONBOX_Click()", [&] {
@@ -159,10 +167,13 @@ void frmBSXMain::subSetPartsMenu() {
     QString used;
     for (int i = 0; i < GroupCount; ++i)
       PartsOption[static_cast<size_t>(i)]->setText(compose::partsCaption(groupTables_.groupName(i), used));
+    // Its access key is one the group names have left.
+    if (PARTSSURPRISE) PARTSSURPRISE->setText(compose::partsCaption(SurpriseCaption, used));
   });
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
+  PARTSSURPRISE->setEnabled(!demo);
   for (QAction* action :
        {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILESAVEFORME})
     action->setEnabled(!demo);
