@@ -1,49 +1,29 @@
-// The child lock's way out: hold Ctrl and Shift and type the unlock word.
-// A toddler's fist on the keyboard presses many keys at once and rarely both
-// modifiers with six letters in order, so nothing else counts.
+// The child lock: the main window fills the screen and stays on top, its
+// client area scaled up, and only the unlock word lets anyone out.
 #pragma once
 
+#include "compose/UnlockListener.h"
+
+#include <QObject>
+#include <QPointer>
 #include <QSize>
-#include <QString>
-#include <Qt>
 
-namespace childlock {
+class QMainWindow;
 
-inline const QString UnlockWord = QStringLiteral("unlock");
+namespace compose {
+
+class LockView;
+
 inline const QString LockedText = QStringLiteral("Child lock is on: ask a grown-up to unlock");
-inline const QString HelpText =
+inline const QString ChildLockHelpText =
     QStringLiteral(
         "Child Lock keeps a young child in Bumblesnoot: the window fills the screen and stays on top, and "
         "Exit, the close box and F3 do nothing.\n\nTo unlock, hold Ctrl and Shift down together and type the "
         "word \"%1\".")
         .arg(UnlockWord);
 
-class UnlockListener {
- public:
-  // One key press; true when it completes the word. A press without both
-  // Ctrl and Shift (or with Alt or Meta), or a wrong letter, starts over.
-  bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
-  void reset() { matched_ = 0; }
-
- private:
-  qsizetype matched_ = 0;
-};
-
-}  // namespace childlock
-
-#include <QObject>
-#include <QPointer>
-
-class QGraphicsProxyWidget;
-class QGraphicsView;
-class QMainWindow;
-class QWidget;
-
-namespace childlock {
-
-// Puts a window into the child lock and takes it out again: full screen on
-// top, its client area scaled up in whole pixel steps, and the unlock word
-// listened for whatever has the focus. The window asks locked() before it
+// Puts a window into the child lock and takes it out again, listening for
+// the unlock word whatever has the focus. The window asks locked() before it
 // lets anyone out.
 class WindowLock : public QObject {
   Q_OBJECT
@@ -51,12 +31,16 @@ class WindowLock : public QObject {
  public:
   explicit WindowLock(QMainWindow* window);
   ~WindowLock() override;
+  WindowLock(const WindowLock&) = delete;
+  WindowLock& operator=(const WindowLock&) = delete;
 
   bool locked() const { return locked_; }
   void lock();
+  // Takes the lock off; while a handler of the locked view runs (a dialog
+  // opened from the picture is open), once it has returned.
   void unlock();
   // The whole-pixel scale of the client area (1 when unlocked).
-  int scale() const { return scale_; }
+  int scale() const;
 
  signals:
   void changed(bool locked);
@@ -67,18 +51,14 @@ class WindowLock : public QObject {
  private:
   void embed();
   void release();
-  void fitScale();
 
   QMainWindow* window_;
-  QPointer<QWidget> client_;
-  QGraphicsView* view_ = nullptr;
-  QGraphicsProxyWidget* proxy_ = nullptr;
+  QPointer<LockView> view_;  // the window's central widget while locked
   UnlockListener listener_;
   bool locked_ = false;
-  int scale_ = 1;
+  bool unlockWaiting_ = false;
+  QSize minimumSize_;  // the window's own, while the lock lifts them
+  QSize maximumSize_;
 };
 
-// The largest whole scale at which client fits into available, at least 1.
-int wholeScale(QSize client, QSize available);
-
-}  // namespace childlock
+}  // namespace compose

@@ -5,6 +5,7 @@
 #include "raster/Redraw.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +37,24 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
   if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
     return new AccessiblePictureBox(static_cast<PictureBox*>(object));
   return nullptr;
+}
+
+// Alternate black and white pixels: visible on any picture.
+void drawFocusMark(QPainter& painter, const QRect& r) {
+  const auto dot = [&](int x, int y) { painter.fillRect(QRect(x, y, 1, 1), (x + y) % 2 ? Qt::black : Qt::white); };
+  for (int x = r.left(); x <= r.right(); ++x) {
+    dot(x, r.top());
+    dot(x, r.bottom());
+  }
+  for (int y = r.top() + 1; y < r.bottom(); ++y) {
+    dot(r.left(), y);
+    dot(r.right(), y);
+  }
+}
+
+// Focus that leaves for another window or a menu comes back the same way.
+bool isPassingFocus(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 }  // namespace
@@ -125,6 +144,55 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(1, h - 2, w - 2, 1), QColor(192, 192, 192));
     painter.fillRect(QRect(w - 2, 1, 1, h - 2), QColor(192, 192, 192));
   }
+  if (focusMarkShown()) drawFocusMark(painter, focusMarkRect());
+}
+
+QRect PictureBox::focusMarkRect() const { return clientRect().adjusted(2, 2, -3, -3); }
+
+bool PictureBox::isPressKey(const QKeyEvent* event) const {
+  const int key = event->key();
+  return hasPressAction() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+  if (!isPressKey(event)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (event->isAutoRepeat()) return;
+  keyArmed_ = true;
+  if (!focusMarked_) {
+    focusMarked_ = true;
+    update();
+  }
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent* event) {
+  if (!isPressKey(event)) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  // The press comes on the release, so a window it opens does not get the key too.
+  if (event->isAutoRepeat() || !keyArmed_) return;
+  keyArmed_ = false;
+  press();
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+    focusMarked_ = true;
+  else if (!isPassingFocus(reason))
+    focusMarked_ = false;
+  QWidget::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+  if (!isPassingFocus(event->reason())) focusMarked_ = false;
+  keyArmed_ = false;
+  QWidget::focusOutEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

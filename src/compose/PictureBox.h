@@ -52,6 +52,15 @@ class PictureBox : public QWidget {
     if (pressAction_) pressAction_();
   }
 
+  // A box that takes the focus and has a press action is a keyboard button:
+  // Space or Return presses it on release (a held key presses once), and a
+  // dotted mark inside its picture shows the focus. The mark shows once the
+  // keyboard is in use (the focus came by Tab, or a key was pressed), not
+  // after a click, and stays while another window or a menu is in front.
+  bool focusMarkShown() const { return hasFocus() && focusMarked_; }
+  // The mark's outline, inside the drawable area.
+  QRect focusMarkRect() const;
+
  signals:
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
   void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
@@ -63,8 +72,14 @@ class PictureBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  bool isPressKey(const QKeyEvent* event) const;
+
   void fitImageToClient();
 
   QImage picture_;
@@ -73,6 +88,8 @@ class PictureBox : public QWidget {
   Border border_ = Border::None;
   bool autoSize_ = false;
   bool pressedInside_ = false;
+  bool focusMarked_ = false;
+  bool keyArmed_ = false;
   QAccessible::Role accessibleRole_ = QAccessible::Graphic;
   std::function<void()> pressAction_;
 };

@@ -3,6 +3,8 @@
 #include "core/Folders.h"
 #include "raster/PictureFile.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 
@@ -68,6 +70,16 @@ QLabel* imageArea(QWidget* parent, const char* name, const QRect& place) {
 void showPicture(QLabel* area, const QImage& picture) {
   area->setPixmap(QPixmap::fromImage(picture));
   area->resize(picture.size());
+}
+
+void tieLabel(QLabel* label, QWidget* control) {
+  label->setBuddy(control);
+  QString name = label->text();
+  name.remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  control->setAccessibleName(name.trimmed());
+  // A drop-down list is read by its entry; its open list goes by the caption.
+  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->view()->setAccessibleName(name.trimmed());
 }
 
 }  // namespace compose

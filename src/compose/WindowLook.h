@@ -40,5 +40,10 @@ QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const
 QLabel* imageArea(QWidget* parent, const char* name, const QRect& place);
 // The area takes the picture's size, its top-left corner staying put.
 void showPicture(QLabel* area, const QImage& picture);
+// Ties a caption to the control it names: the label's buddy, and the
+// control's accessible name (the caption without its colon), which list and
+// text boxes do not take from a buddy by themselves; a drop-down list's open
+// list takes the name too.
+void tieLabel(QLabel* label, QWidget* control);
 
 }  // namespace compose

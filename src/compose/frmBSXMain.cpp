@@ -344,7 +344,7 @@ void frmBSXMain::closeEvent(QCloseEvent* event) {
   // Exit, F3, the close box and the window manager's close all come here.
   if (childLock_ && childLock_->locked()) {
     event->ignore();
-    setStatusLine(childlock::LockedText);
+    setStatusLine(compose::LockedText);
     return;
   }
   Form_Unload();

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class PictureBox;
 class QAction;
@@ -128,7 +129,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSCRAYONBOX_Click();
   void FILESAVEFORME_Click();
   void PARTSSURPRISE_Click();
-  childlock::WindowLock& childLock() { return *childLock_; }
+  compose::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
   // (demo) the editing commands disabled and Demo Mode checked.
@@ -184,7 +185,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSCRAYONBOX = nullptr;
   QAction* FILESAVEFORME = nullptr;
   QAction* PARTSSURPRISE = nullptr;
-  childlock::WindowLock* childLock_ = nullptr;
+  std::unique_ptr<compose::WindowLock> childLock_;
 
   void buildExtraMenus();
   void buildMusicEntry();

@@ -26,6 +26,18 @@ QString groupHint(const QString& groupName) {
 void runHook(const MainWindowHooks::Command& hook, frmBSXMain& form) {
   if (hook) hook(form);
 }
+
+// Tab walks the left column down, the right column down, then the paint button.
+void takeKeyboardFocus(const std::array<PictureBox*, frmBSXMain::GroupCount>& groups, PictureBox* paint) {
+  QWidget* previous = nullptr;
+  for (QWidget* button : groups) {
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (previous) QWidget::setTabOrder(previous, button);
+    previous = button;
+  }
+  paint->setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(previous, paint);
+}
 }  // namespace
 
 void frmBSXMain::connectEvents() {
@@ -46,18 +58,27 @@ void frmBSXMain::connectEvents() {
   connect(picImageWindow, &PictureBox::mousePressed, this, &frmBSXMain::afterCommand);
   connect(tmrDemoTimer, &QTimer::timeout, this, [this] { runHook(mainWindowHooks().tmrDemoTimer_Timer, *this); });
 
-  // A press from assistive technology is a left click in the middle of the box.
+  // A press from the keyboard or assistive technology is a left click in the
+  // middle of the box, the command after it included.
   const auto middle = [](const PictureBox* box) { return QRect(QPoint(), box->clientRect().size()).center(); };
   for (int i = 0; i < GroupCount; ++i) {
     PictureBox* button = picOptionButton[static_cast<size_t>(i)];
     button->setAccessibleRole(QAccessible::Button);
-    button->setPressAction(
-        [this, i, button, middle] { picOptionButton_MouseDown(i, Qt::LeftButton, Qt::NoModifier, middle(button)); });
+    button->setPressAction([this, i, button, middle] {
+      picOptionButton_MouseDown(i, Qt::LeftButton, Qt::NoModifier, middle(button));
+      afterCommand();
+    });
   }
   picPaintButton->setAccessibleRole(QAccessible::Button);
-  picPaintButton->setPressAction([this] { picPaintButton_Click(); });
-  picImageWindow->setPressAction(
-      [this, middle] { picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, middle(picImageWindow)); });
+  picPaintButton->setPressAction([this] {
+    picPaintButton_Click();
+    afterCommand();
+  });
+  picImageWindow->setPressAction([this, middle] {
+    picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, middle(picImageWindow));
+    afterCommand();
+  });
+  takeKeyboardFocus(picOptionButton, picPaintButton);
 }
 
 void frmBSXMain::subSetAccessibleNames() {
@@ -168,7 +189,7 @@ void frmBSXMain::EDITCOPY_Click() {
 void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
   guard("frmBSXMain.OPTIONSLIBRARYMANAGER_Click()", [&] {
     if (childLock_->locked()) {
-      setStatusLine(childlock::LockedText);
+      setStatusLine(compose::LockedText);
       return;
     }
     // Without a Library Manager to show, hiding would leave the user with no window.
@@ -237,7 +258,7 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
   guard("frmBSXMain.OPTIONSCHILDLOCK_Click()", [&] {
     // Only the unlock word takes the lock off.
     if (childLock_->locked())
-      setStatusLine(childlock::LockedText);
+      setStatusLine(compose::LockedText);
     else
       childLock_->lock();
   });
@@ -245,7 +266,8 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
 
 void frmBSXMain::HELPCHILDLOCK_Click() {
   guard("frmBSXMain.HELPCHILDLOCK_Click()", [&] {
-    platform().messageBox(childlock::HelpText, kProgramTitle, Platform::Buttons::Ok, Platform::Icon::Information);
+    platform().messageBox(compose::ChildLockHelpText, kProgramTitle, Platform::Buttons::Ok,
+                          Platform::Icon::Information);
   });
 }
 

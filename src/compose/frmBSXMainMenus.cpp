@@ -107,8 +107,8 @@ void frmBSXMain::buildExtraMenus() {
   buildMusicEntry();
   buildChildEntries();
 
-  childLock_ = new childlock::WindowLock(this);
-  connect(childLock_, &childlock::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
+  childLock_ = std::make_unique<compose::WindowLock>(this);
+  connect(childLock_.get(), &compose::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
   connect(FILEPRINTCOLOURINGPAGE, &QAction::triggered, this, &frmBSXMain::FILEPRINTCOLOURINGPAGE_Click);
   connect(EDITUNDO, &QAction::triggered, this, &frmBSXMain::EDITUNDO_Click);
   connect(EDITREDO, &QAction::triggered, this, &frmBSXMain::EDITREDO_Click);

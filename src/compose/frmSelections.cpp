@@ -8,6 +8,7 @@
 #include "core/Folders.h"
 #include "core/Globals.h"
 #include "library/EngineCheck.h"
+#include "library/GroupTables.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
 #include "model/ComposeGlobals.h"
@@ -55,6 +56,7 @@ void frmSelections::buildControls() {
   vsbScrollBar->setGeometry(Layout::ScrollBar);
   vsbScrollBar->setFocusPolicy(Qt::StrongFocus);
   vsbScrollBar->setRange(0, 0);
+  vsbScrollBar->setAccessibleName(QStringLiteral("Items"));
 
   btnSelect = new QPushButton(QStringLiteral("&Select"), this);
   btnSelect->setObjectName(QStringLiteral("btnSelect"));
@@ -107,6 +109,8 @@ void frmSelections::Form_Load() {
     subSetSelFrames();
     subLoadPics();
     subSetVars();
+    itemNames_ = library::itemDescriptions(BSXModule::groupDtl(), composition().currentGroup);
+    nameSlots();
     firstActivation_ = true;
   });
 }
@@ -278,7 +282,17 @@ void frmSelections::subFillListBox() {
       const bool cached = item >= 0 && item < cacheCount_ && static_cast<size_t>(item) < picItems_.size();
       picSelection[static_cast<size_t>(s)]->setPicture(cached ? picItems_[static_cast<size_t>(item)] : QImage());
     }
+    nameSlots();
   });
+}
+
+void frmSelections::nameSlots() {
+  for (int s = 0; s < SlotCount; ++s) {
+    const int item = topItem_ + s;
+    // A blank slot has no name, as it shows nothing.
+    const bool shown = item >= 0 && item < cacheCount_ && item < itemNames_.size();
+    picSelection[static_cast<size_t>(s)]->setAccessibleName(shown ? itemNames_[item] : QString());
+  }
 }
 
 void frmSelections::subHilite(int delta) {

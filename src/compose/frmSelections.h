@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -95,9 +96,12 @@ class frmSelections : public QDialog {
   // redraw, repaint.
   void takeItem(int item);
   void closeWindow();
+  // Each slot named for a screen reader by the description of the item it shows.
+  void nameSlots();
 
   frmBSXMain& owner_;
   std::vector<QImage> picItems_{QImage()};
+  QStringList itemNames_;
   FrameSet frameSet_;
   short highlightSlot_ = 0;
   short topItem_ = 0;

@@ -18,17 +18,6 @@ QStringList groupNames(xb::Table* groupHdr) {
   return names;
 }
 
-QStringList itemDescriptions(xb::Table* groupDtl, int group) {
-  library::requireTable(groupDtl);
-  xb::Field* description = library::field(groupDtl, "IMAGE_DESC");
-  library::selectTag(groupDtl, "GROUP_KEY");
-  QStringList descriptions;
-  for (int rc = library::check(groupDtl, xb::d4seekDouble(groupDtl, group)); rc == xb::r4success;
-       rc = library::check(groupDtl, xb::d4seekNextDouble(groupDtl, group)))
-    descriptions << library::trimmedStr(description);
-  return descriptions;
-}
-
 std::optional<ItemFiles> itemFiles(xb::Table* groupDtl, int group, int item) {
   library::requireTable(groupDtl);
   library::selectTag(groupDtl, "GD_KEY");

@@ -3,6 +3,7 @@
 // results.
 #pragma once
 
+#include "library/GroupTables.h"
 #include "library/xbase/xbase.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ namespace libmgr {
 // entry n is part group n.
 QStringList groupNames(xb::Table* groupHdr);
 
-// IMAGE_DESC of group's items, trimmed, in GROUP_KEY order: entry n is item n.
-QStringList itemDescriptions(xb::Table* groupDtl, int group);
+// The item list: the selection window names its slots from it too.
+using library::itemDescriptions;
 
 // The files of item (group, item), found by GD_KEY; nullopt when it is not there.
 struct ItemFiles {

@@ -184,6 +184,9 @@ void frmLibMgr::buildControls() {
   btnDelete = commandButton(surface_, "btnDelete", QStringLiteral("&Delete"), Layout::BtnDelete, pointer);
   btnExit = commandButton(surface_, "btnExit", QStringLiteral("E&xit"), Layout::BtnExit, pointer);
 
+  compose::tieLabel(lblItem, lstItem);
+  compose::tieLabel(lblGroup1, cmbGroup);
+
   setTabOrder(lstItem, cmbGroup);
   setTabOrder(cmbGroup, btnAdd);
   setTabOrder(btnAdd, btnChange);

@@ -147,6 +147,7 @@ void frmSelectImage::buildControls() {
   fldImageName = new QLineEdit(this);
   fldImageName->setObjectName(QStringLiteral("fldImageName"));
   fldImageName->setGeometry(Layout::ImageName);
+  compose::tieLabel(lblImageName, fldImageName);
   lblItemNbr = caption(this, "lblItemNbr", QStringLiteral("Item Number"), Layout::LblItemNbr);
   fldItemNbr = valueBox(this, "fldItemNbr", Layout::ItemNbr, Qt::AlignHCenter);
   lblGroupName = caption(this, "lblGroupName", QStringLiteral("Group Name"), Layout::LblGroupName);

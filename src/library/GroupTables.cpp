@@ -52,3 +52,18 @@ QString GroupTables::groupName(int group) const {
   if (group < 0 || group >= schema::GroupCount) return {};
   return names_[static_cast<size_t>(group)];
 }
+
+namespace library {
+
+QStringList itemDescriptions(xb::Table* groupDtl, int group) {
+  requireTable(groupDtl);
+  xb::Field* description = field(groupDtl, "IMAGE_DESC");
+  selectTag(groupDtl, "GROUP_KEY");
+  QStringList descriptions;
+  for (int rc = check(groupDtl, xb::d4seekDouble(groupDtl, group)); rc == xb::r4success;
+       rc = check(groupDtl, xb::d4seekNextDouble(groupDtl, group)))
+    descriptions << trimmedStr(description);
+  return descriptions;
+}
+
+}  // namespace library

@@ -6,6 +6,7 @@
 #include "library/xbase/xbase.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -39,3 +40,10 @@ class GroupTables {
   std::array<short, schema::GroupCount> counts_{};
   std::array<QString, schema::GroupCount> names_{};
 };
+
+namespace library {
+
+// IMAGE_DESC of group's items, trimmed, in GROUP_KEY order: entry n is item n.
+QStringList itemDescriptions(xb::Table* groupDtl, int group);
+
+}  // namespace library

@@ -69,4 +69,15 @@ QStringList aboutTextLines() {
   return lines;
 }
 
+QString aboutTextToRead() {
+  QStringList paragraphs;
+  for (const Paragraph& paragraph : Paragraphs) {
+    QStringList words;
+    for (const char* line : paragraph)
+      if (*line) words.append(QString::fromUtf8(line));
+    if (!words.isEmpty()) paragraphs.append(words.join(QLatin1Char(' ')));
+  }
+  return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 }  // namespace about

@@ -9,4 +9,8 @@ namespace about {
 // The lines in order, line 0 first, without the blanks that fill them out.
 QStringList aboutTextLines();
 
+// The same text to be read rather than scrolled: each paragraph on one line,
+// a blank line between paragraphs.
+QString aboutTextToRead();
+
 }  // namespace about

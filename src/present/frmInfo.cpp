@@ -44,6 +44,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setGeometry(Layout::picAbout);
   picAbout->setBackColor(Qt::black);
   picAbout->setEnabled(false);  // takes no clicks
+  picAbout->setAccessibleDescription(about::aboutTextToRead());
 
   // The splash screen's credit line.
   Label1_4 = compose::whiteLabel(this, "Label1_4", frmSplash::Credit1Text, Layout::Label1_4, compose::arialFont(9.75),

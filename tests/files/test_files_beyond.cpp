@@ -5,6 +5,7 @@
 #include "MainWindowControls.h"
 
 #include "compose/ChildLock.h"
+#include "compose/LockView.h"
 #include "compose/PictureBox.h"
 #include "files/FileCommands.h"
 #include "files/PictureFiles.h"
@@ -229,7 +230,7 @@ class FilesBeyondTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, modifiers);
     QFETCH(bool, unlocks);
-    childlock::UnlockListener listener;
+    compose::UnlockListener listener;
     bool done = false;
     for (QChar c : typed)
       done = listener.keyPressed(Qt::Key_A + (c.unicode() - u'a'), Qt::KeyboardModifiers(modifiers));
@@ -244,10 +245,10 @@ class FilesBeyondTest : public QObject {
   }
 
   void wholeScales() {
-    QCOMPARE(childlock::wholeScale({642, 442}, {1024, 768}), 1);
-    QCOMPARE(childlock::wholeScale({642, 442}, {1920, 1080}), 2);
-    QCOMPARE(childlock::wholeScale({642, 442}, {3840, 2160}), 4);
-    QCOMPARE(childlock::wholeScale({642, 442}, {600, 400}), 1);
+    QCOMPARE(compose::wholeScale({642, 442}, {1024, 768}), 1);
+    QCOMPARE(compose::wholeScale({642, 442}, {1920, 1080}), 2);
+    QCOMPARE(compose::wholeScale({642, 442}, {3840, 2160}), 4);
+    QCOMPARE(compose::wholeScale({642, 442}, {600, 400}), 1);
   }
 
   void childLockKeepsTheWaysOutShutUntilUnlocked() {
@@ -268,7 +269,7 @@ class FilesBeyondTest : public QObject {
     QVERIFY(s.form && s.form->isVisible());
     c.OPTIONSLIBRARYMANAGER->trigger();
     QVERIFY(s.form->isVisible());
-    QCOMPARE(c.fldMsgLine->text(), childlock::LockedText);
+    QCOMPARE(c.fldMsgLine->text(), compose::LockedText);
     lock->trigger();  // the menu does not take the lock off
     QVERIFY(s.form->childLock().locked());
 

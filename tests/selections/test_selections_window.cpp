@@ -15,6 +15,7 @@
 #include "raster/ColorRef.h"
 #include "raster/ItemKey.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,21 @@ QList<int> expectedColumn(int top, int count) {
   QList<int> items;
   for (int k = top; k < top + 4; ++k) items << (k < count ? k : -1);
   return items;
+}
+
+// What a screen reader calls the four slots, and what it should: the
+// description of the item a slot shows, nothing for a blank one.
+QStringList slotNames(const frmSelections& w) {
+  QStringList names;
+  for (frmSelectionsSlot* slot : controls(&w).picSelection)
+    names << QAccessible::queryAccessibleInterface(slot)->text(QAccessible::Name);
+  return names;
+}
+
+QStringList expectedNames(const QList<int>& items, int group) {
+  QStringList names;
+  for (int k : items) names << (k < 0 ? QString() : FixtureLibrary::item(group, k).description);
+  return names;
 }
 
 // The marked that carry the dotted blue rectangle.
@@ -211,6 +227,7 @@ void SelectionsWindowTest::opensOnItemZero() {
   Globals::subLoadItem(0, count - 1, true, true);  // the current item does not matter
   QPointer<frmSelections> w = openFor(s, 0);
   QCOMPARE(shownItems(s, *w, 0, count), expectedColumn(0, count));
+  QCOMPARE(slotNames(*w), expectedNames(expectedColumn(0, count), 0));
   QCOMPARE(highlighted(*w), QList<int>{0});
   QVERIFY(!w->firstActivation());
   QCOMPARE(controls(w).vsbScrollBar->value(), 0);
@@ -264,6 +281,7 @@ void SelectionsWindowTest::scrolling() {
   QCOMPARE(w->lastScrollValue(), short(value));
   QCOMPARE(value - w->topItem(), int(w->highlightSlot()));
   QCOMPARE(shownItems(s, *w, 0, count), expectedColumn(top, count));
+  QCOMPARE(slotNames(*w), expectedNames(expectedColumn(top, count), 0));
   QCOMPARE(highlighted(*w), QList<int>{slot});
   QVERIFY(s.fake.messages.isEmpty());
   w->btnCancel_Click();
@@ -494,6 +512,7 @@ void SelectionsWindowTest::badPictureReported() {
   press(controls(w).vsbScrollBar, "End");
   QCOMPARE(w->topItem(), short(1));
   QCOMPARE(shownItems(s, *w, 4, 5), (QList<int>{1, -1, -1, -1}));
+  QCOMPARE(slotNames(*w), expectedNames({1, -1, -1, -1}, 4));  // no name for a picture not shown
   QCOMPARE(highlighted(*w), QList<int>{3});
   press(controls(w).vsbScrollBar, "Home");
   QCOMPARE(shownItems(s, *w, 4, 5), (QList<int>{0, 1, -1, -1}));

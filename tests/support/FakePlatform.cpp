@@ -26,6 +26,7 @@ std::optional<QString> FakePlatform::saveFileName(QWidget*, const FileDialog& di
 }
 
 std::optional<QColor> FakePlatform::chooseColor(QWidget*, const QColor&) {
+  if (onChooseColor) onChooseColor();
   return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 

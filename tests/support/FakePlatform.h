@@ -97,6 +97,9 @@ class FakePlatform : public Platform {
   QString processErrorOutput;
   std::function<void(const QString& program, const QStringList& arguments, const QString& workingDirectory)> onStart;
   std::function<void()> onProcessEvents;
+  // Runs while a colour dialog is open, before it answers: what a person does
+  // meanwhile, in the dialog's own event loop.
+  std::function<void()> onChooseColor;
 
   // The clock: fixed unless advanced; each processEvents() call advances it by tick.
   QDateTime clock = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));

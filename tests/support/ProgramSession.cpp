@@ -1,0 +1,33 @@
+#include "ProgramSession.h"
+
+#include "app/CommandHooks.h"
+#include "compose/MainWindowHooks.h"
+#include "model/CompositionState.h"
+#include "paint/PaintState.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+
+ProgramSession::ProgramSession(const FixtureOptions& options) : app(options) {
+  if (!app.ok()) return;
+  installPaintCommands();
+  installFileCommands();
+  installLibraryManager();
+  installAboutCommand();
+  installDemoMode();
+  form = frmBSXMain::loadMainWindow();
+  form->show();
+}
+
+ProgramSession::~ProgramSession() {
+  mainWindowHooks() = MainWindowHooks{};
+  composition().demoRunning = 0;
+  paintState().reset();
+  // The windows the run opened go before the tables close under them.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (!window->parentWidget() && window != form.data()) windows.append(window);
+  for (const QPointer<QWidget>& window : windows) delete window.data();
+  delete form.data();
+}
