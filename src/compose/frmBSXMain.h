@@ -190,6 +190,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void buildExtraMenus();
   void buildMusicEntry();
   void buildChildEntries();
+  QWidget* makeLockButtons();
   void afterCommand();
 
   void buildControls();

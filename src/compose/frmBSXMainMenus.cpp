@@ -1,6 +1,7 @@
 // The main window's menus: captions, access keys, shortcuts and their states.
 #include "compose/frmBSXMain.h"
 
+#include "compose/LockButtons.h"
 #include "compose/MainWindowHooks.h"
 #include "core/ErrorReport.h"
 #include "demo/SurpriseFace.h"
@@ -109,6 +110,7 @@ void frmBSXMain::buildExtraMenus() {
 
   childLock_ = std::make_unique<compose::WindowLock>(this);
   connect(childLock_.get(), &compose::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
+  childLock_->setSideColumn([this] { return makeLockButtons(); });
   connect(FILEPRINTCOLOURINGPAGE, &QAction::triggered, this, &frmBSXMain::FILEPRINTCOLOURINGPAGE_Click);
   connect(EDITUNDO, &QAction::triggered, this, &frmBSXMain::EDITUNDO_Click);
   connect(EDITREDO, &QAction::triggered, this, &frmBSXMain::EDITREDO_Click);
@@ -152,6 +154,19 @@ void frmBSXMain::buildChildEntries() {
   const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
   OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());
   connect(OPTIONSCRAYONBOX, &QAction::triggered, this, &frmBSXMain::OPTIONSCRAYONBOX_Click);
+}
+
+// The child lock's big buttons, each the menu entry a child alone would want.
+QWidget* frmBSXMain::makeLockButtons() {
+  using Picture = compose::LockButtons::Picture;
+  auto* column = new compose::LockButtons;
+  column->addButton(EDITUNDO, QStringLiteral("Undo"), Picture::Undo);
+  column->addButton(PARTSSURPRISE, SurpriseCaption, Picture::Surprise);
+  column->addButton(FILESAVEFORME, QStringLiteral("Save For Me"), Picture::Save);
+  // File > Gallery, once the window has one.
+  if (auto* gallery = findChild<QAction*>(QStringLiteral("FILEGALLERY")))
+    column->addButton(gallery, QStringLiteral("Gallery"), Picture::Gallery);
+  return column;
 }
 
 void frmBSXMain::PARTSSURPRISE_Click() { demo::surpriseFace(*this); }
