@@ -24,14 +24,14 @@ constexpr std::array<Crayon, 18> Box{{
     {"Blue", qRgb(25, 80, 220)},
     {"Purple", qRgb(130, 40, 170)},
     {"Pink", qRgb(250, 140, 190)},
-    {"Brown", qRgb(130, 75, 30)},
+    {"Brown", qRgb(150, 80, 15)},
     {"Black", qRgb(0, 0, 0)},
     {"Grey", qRgb(150, 150, 150)},
     {"White", qRgb(255, 255, 255)},
     {"Light skin", qRgb(255, 224, 196)},
     {"Peach skin", qRgb(240, 190, 140)},
     {"Tan skin", qRgb(200, 140, 90)},
-    {"Dark skin", qRgb(120, 75, 45)},
+    {"Dark skin", qRgb(92, 58, 40)},
 }};
 
 // One crayon: a rounded block of its colour; the one last used wears a ring.
@@ -58,10 +58,11 @@ class Swatch : public QAbstractButton {
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(whole.adjusted(unit / 2, unit / 2, -unit / 2, -unit / 2), 3 * unit, 3 * unit);
     }
-    // A grey edge keeps the black crayon visible on the black window.
+    // A grey edge keeps the black crayon visible on the black window; the
+    // colour itself fills more than 48 pixels of the 64.
     p.setPen(QPen(QColor(90, 90, 90), unit / 2));
     p.setBrush(colour_);
-    const qreal inset = 2.5 * unit;
+    const qreal inset = 1.5 * unit;
     p.drawRoundedRect(whole.adjusted(inset, inset, -inset, -inset), 2 * unit, 2 * unit);
   }
 
