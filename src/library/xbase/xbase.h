@@ -105,14 +105,12 @@ std::string d4indexPath(const std::string& dbfPath);
 Tag* d4tag(Table* table, const char* name);  // nullptr when the table has no such tag
 void d4tagSelect(Table* table, Tag* tag);    // nullptr selects record order
 Tag* d4tagSelected(Table* table);
-const char* t4alias(const Tag* tag);
 const char* t4expr(const Tag* tag);
 
 // ---- fields ------------------------------------------------------------
 Field* d4field(Table* table, const char* name);  // case-insensitive; nullptr when absent
 int d4numFields(Table* table);
 Field* d4fieldJ(Table* table, int j);  // 1-based
-const char* f4name(const Field* field);
 char f4type(const Field* field);
 int f4len(const Field* field);
 
@@ -141,7 +139,6 @@ double f4double(Field* field);
 void f4assign(Field* field, std::string_view text);
 void f4assignN(Field* field, std::string_view text);
 void f4assignLong(Field* field, long value);  // numeric: right-aligned decimal text
-void f4assignDouble(Field* field, double value);
 
 // ---- changing the table --------------------------------------------------
 int d4appendStart(Table* table, int useMemo);  // start a new record buffer (copy of the current one)
