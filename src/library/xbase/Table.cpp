@@ -253,8 +253,8 @@ void Table::takeIn(const DbfLayout& fresh, const std::vector<unsigned char>& byt
 // Puts the records as the file held them back into area and tags, so the
 // file can be compared with what this handle saw; returns this handle's
 // versions.
-std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> Table::takeBackUnwritten() {
-  std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> mine;
+Table::Versions Table::takeBackUnwritten() {
+  Versions mine;
   mine.reserve(unwritten.size());
   for (const auto& [rec, original] : unwritten) {
     mine.emplace_back(rec, std::vector<unsigned char>(record(rec), record(rec) + layout.recordLength));
@@ -265,8 +265,7 @@ std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> Table::takeBac
 
 // This handle's versions again, of the records the file still holds as this
 // handle saw them; the others are lost.
-void Table::putBackUnwritten(const std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>& mine,
-                             std::vector<std::uint32_t>& lost) {
+void Table::putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost) {
   for (const auto& [rec, bytes] : mine) {
     const auto it = unwritten.find(rec);
     if (rec <= layout.recordCount && std::equal(it->second.begin(), it->second.end(), record(rec))) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xb {
@@ -94,9 +95,9 @@ struct Table {
   int refresh(bool whole, std::vector<std::uint32_t>& lost);
   bool headerAsSeen() const;
   void takeIn(const detail::DbfLayout& fresh, const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
-  std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> takeBackUnwritten();
-  void putBackUnwritten(const std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>& mine,
-                        std::vector<std::uint32_t>& lost);
+  using Versions = std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>;
+  Versions takeBackUnwritten();
+  void putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost);
   void takeArea(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void writeFixedStart(const unsigned char start[8]);
 };
