@@ -81,7 +81,7 @@ void PictureBox::setPicture(const QImage& picture) {
 void PictureBox::cls() {
   const QSize client = clientRect().size();
   if (!picture_.isNull() && picture_.size() == client) {
-    compose::clearToBackground(image_, picture_, backColor_.rgb());
+    raster::clearToBackground(image_, picture_, backColor_.rgb());
   } else {
     if (image_.size() != client || image_.format() != QImage::Format_RGB32)
       image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -96,7 +96,7 @@ void PictureBox::cls() {
 
 qint64 PictureBox::point(int x, int y) const {
   if (!image_.valid(x, y)) return -1;
-  return colorref::fromQRgb(image_.pixel(x, y));
+  return raster::colorref::fromQRgb(image_.pixel(x, y));
 }
 
 void PictureBox::setBorder(Border border) {

@@ -139,7 +139,7 @@ void frmBSXMain::subSetPartsMenu() {
   guard("frmBSXMain.subSetPartsMenu()", [&] {
     QString used;
     for (int i = 0; i < GroupCount; ++i)
-      PartsOption[static_cast<size_t>(i)]->setText(compose::partsCaption(groupTables_.groupName(i), used));
+      PartsOption[static_cast<size_t>(i)]->setText(raster::partsCaption(groupTables_.groupName(i), used));
   });
 }
 

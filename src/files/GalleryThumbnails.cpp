@@ -76,7 +76,8 @@ void GalleryThumbnails::prepare(int index) {
   }
   std::optional<PictureRecipe> recipe;
   try {
-    if (const std::optional<bsn::Picture> picture = readBsnPicture(entry.path)) recipe = pictureRecipe(*picture);
+    if (const std::optional<raster::bsn::Picture> picture = readBsnPicture(entry.path))
+      recipe = pictureRecipe(*picture);
   } catch (const BsxError&) {
     // Shown as a placeholder; opening it would report the failure.
   }

@@ -318,7 +318,7 @@ void frmSelectImage::picOption_Change() {
     const QImage& image = picOption->picture();
     picSave->resize(image.size());
     picSave->cls();
-    itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
+    raster::itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
     raster::andOverlay(picTemplate->image(), image, drawnPosition_);
     templateBox_->gapsAt = drawnPosition_;
     picTemplate->refresh();
@@ -327,7 +327,8 @@ void frmSelectImage::picOption_Change() {
 
 void frmSelectImage::moveImageTo(QPoint position) {
   const QImage& image = picOption->picture();
-  const auto changed = itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
+  const auto changed =
+      raster::itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
   drawnPosition_ = position;
   if (!templateBox_->gaps.empty()) {
     templateBox_->gapsAt = position;
@@ -341,7 +342,7 @@ void frmSelectImage::moveImageTo(QPoint position) {
 void frmSelectImage::picTemplate_MouseDown(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseDown()", [&] {
     if (!imageLoaded_) return;
-    if (!itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
+    if (!raster::itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
     dragging_ = true;
     dragOrigin_ = position;
     fldMessage->setText(DragPrompt);
@@ -351,7 +352,7 @@ void frmSelectImage::picTemplate_MouseDown(QPoint position) {
 void frmSelectImage::picTemplate_MouseMove(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseMove()", [&] {
     if (!dragging_) return;
-    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+    moveImageTo(raster::itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
   });
 }
 
@@ -359,7 +360,7 @@ void frmSelectImage::picTemplate_MouseUp(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseUp()", [&] {
     if (!dragging_) return;
     dragging_ = false;
-    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+    moveImageTo(raster::itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
     imagePosition_ = drawnPosition_;
     fldMessage->setText(SavePrompt);
   });
@@ -372,8 +373,8 @@ void frmSelectImage::subScaleImage() {
     picScaled->setPicture(QImage());
     picScaled->cls();
     picScaled->refresh();
-    const scaling::ScaledItem scaled =
-        scaling::scaleItem(picOption->picture(), chkSqueeze->isChecked(), chkEnhance->isChecked());
+    const raster::scaling::ScaledItem scaled =
+        raster::scaling::scaleItem(picOption->picture(), chkSqueeze->isChecked(), chkEnhance->isChecked());
     picScaled->image() = scaled.sample;
     picScaled->refresh();
   });

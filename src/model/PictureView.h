@@ -60,7 +60,7 @@ class PictureView {
   virtual void stopDemoTimer() = 0;
 };
 
-namespace compose {
+namespace model {
 
 // The view the shared procedures work on; nullptr before the main window loads.
 PictureView* currentView();
@@ -68,4 +68,11 @@ void setCurrentView(PictureView* view);
 // The current view; raises err::ObjectNotSet when there is none.
 PictureView& requireView();
 
+}  // namespace model
+
+// The old spelling, for the item image cache work in flight; removed once it lands.
+namespace compose {
+using model::currentView;
+using model::requireView;
+using model::setCurrentView;
 }  // namespace compose

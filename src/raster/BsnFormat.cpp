@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace bsn {
+namespace raster::bsn {
 
 namespace {
 
@@ -75,4 +75,4 @@ Decoded decode(const QByteArray& bytes) {
   return {std::move(picture), Refusal::None};
 }
 
-}  // namespace bsn
+}  // namespace raster::bsn

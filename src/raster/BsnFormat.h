@@ -15,7 +15,7 @@
 #include <array>
 #include <optional>
 
-namespace bsn {
+namespace raster::bsn {
 
 inline constexpr qint16 FormatMark = 4096;
 inline constexpr int HeaderSize = 18;
@@ -48,4 +48,4 @@ QByteArray encode(const Picture& picture);
 // Checks the whole of bytes before anything is taken from them.
 Decoded decode(const QByteArray& bytes);
 
-}  // namespace bsn
+}  // namespace raster::bsn

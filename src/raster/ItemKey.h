@@ -3,10 +3,15 @@
 
 #include <string>
 
-namespace library {
+namespace raster {
 
 // Group and item number, each right-aligned in three characters with leading
 // blanks (a longer number stays whole): (2, 0) gives "  2  0".
 std::string itemKey(int group, int item);
 
+}  // namespace raster
+
+// The old spelling, for the item image cache work in flight; removed once it lands.
+namespace library {
+using raster::itemKey;
 }  // namespace library

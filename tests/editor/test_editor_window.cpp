@@ -152,7 +152,7 @@ void EditorWindowTest::layout() {
   QCOMPARE(controls(w).fldGroupName->geometry(), QRect(486, 149, 112, 20));
   QCOMPARE(controls(w).fldImageFile->geometry(), QRect(486, 205, 111, 20));
   QCOMPARE(controls(w).picScaled->geometry(), QRect(506, 269, 71, 71));
-  QCOMPARE(controls(w).picScaled->clientRect().size(), QSize(scaling::SampleSize, scaling::SampleSize));
+  QCOMPARE(controls(w).picScaled->clientRect().size(), QSize(raster::scaling::SampleSize, raster::scaling::SampleSize));
   QCOMPARE(controls(w).btnLoad->geometry(), QRect(463, 418, 49, 33));
   QCOMPARE(controls(w).btnSave->geometry(), QRect(519, 418, 49, 33));
   QCOMPARE(controls(w).btnExit->geometry(), QRect(575, 418, 49, 33));
@@ -250,7 +250,7 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
   QCOMPARE(w->imagePosition(), QPoint(0, 0));
   QCOMPARE(controls(w).picOption->picture().size(), QSize(120, 80));
   QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, false, false).sample);
   // The screen shows the layers.
   const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(shown.copy(QRect(28, 18, 405, 388)), controls(w).picTemplate->image());
@@ -258,11 +258,11 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
 
   // The check boxes rebuild the sample from scratch.
   controls(w).chkSqueeze->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, false).sample);
   controls(w).chkEnhance->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, true).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, true).sample);
   controls(w).chkEnhance->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, false).sample);
 }
 
 void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
@@ -436,7 +436,7 @@ void EditorWindowTest::addSavesItemAsShown() {
   QVERIFY(!controls(w).btnSave->isEnabled());
   QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::LoadPrompt);
   QCOMPARE(controls(w).picTemplate->image(), designTemplate());
-  QCOMPARE(controls(w).picScaled->image(), scaling::blankSample());
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::blankSample());
   QCOMPARE(s.host.buttonsEnabled, 1);
   QVERIFY(!w->unloaded());
 }
@@ -656,7 +656,7 @@ void EditorWindowTest::changeOpensStoredItem() {
   QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::DragPrompt);
   const QImage image = rgb(FixtureLibrary::itemImage(Eyes, 1));
   QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(item.x, item.y)));
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, false, false).sample);
 }
 
 void EditorWindowTest::changeSavesAndCloses_data() {

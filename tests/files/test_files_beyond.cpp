@@ -50,7 +50,7 @@ void chooseParts(FilesSession& s, std::initializer_list<std::pair<int, int>> ite
 }
 
 struct Shown {
-  bsn::Picture picture;
+  raster::bsn::Picture picture;
   QImage image;
   static Shown of(const FilesSession& s) { return {files::currentPicture(), s.picture()}; }
   bool operator==(const Shown&) const = default;
@@ -131,7 +131,7 @@ class FilesBeyondTest : public QObject {
     QVERIFY(action(s, "EDITUNDO")->isEnabled());
 
     files::PictureHistory history;
-    bsn::Picture picture;
+    raster::bsn::Picture picture;
     for (int i = 0; i < 20000; ++i) {
       picture.points = QList<PaintPoint>(100, PaintPoint{short(i % 400), 0, quint32(i), 0});
       history.record(picture);

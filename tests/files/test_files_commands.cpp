@@ -184,7 +184,7 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(readAll(path).size(), 18 + 12 * 5);
     controls(s.form).FILENEW->trigger();
     s.saveAs(path);
-    QCOMPARE(readAll(path), bsn::encode(bsn::Picture{}));
+    QCOMPARE(readAll(path), raster::bsn::encode(raster::bsn::Picture{}));
   }
 
   void saveNames_data() {
@@ -232,7 +232,7 @@ class FilesCommandsTest : public QObject {
       QCOMPARE(read.convertToFormat(QImage::Format_RGB32), s.picture());
     } else {
       QCOMPARE(messageTexts(s.fake), QStringList{files::PictureSavedText});
-      QCOMPARE(bytes, bsn::encode(files::currentPicture()));
+      QCOMPARE(bytes, raster::bsn::encode(files::currentPicture()));
     }
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (kept.bsn)"));
   }
@@ -310,12 +310,12 @@ class FilesCommandsTest : public QObject {
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(Qt::red);
     QTest::newRow("bitmap") << files::bitmapBytes(bitmap);
-    bsn::Picture three;
+    raster::bsn::Picture three;
     three.items = {0, 1, 0, -1, 2, 0, 0};
     three.points = {PaintPoint{10, 10, 0xFF, 0xFFFFFF}, PaintPoint{20, 20, 0xFF00, 0xFFFFFF},
                     PaintPoint{30, 30, 0xFF0000, 0xFFFFFF}};
-    QTest::newRow("truncated") << bsn::encode(three).chopped(5);
-    QByteArray many = bsn::encode(three);
+    QTest::newRow("truncated") << raster::bsn::encode(three).chopped(5);
+    QByteArray many = raster::bsn::encode(three);
     many[16] = char(101);
     many.append(QByteArray(12 * 98, '\0'));
     QTest::newRow("count 101") << many;
@@ -347,9 +347,9 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + QStringLiteral("pipe.bsn");
     const QByteArray name = QFile::encodeName(path);
     QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    bsn::Picture other;
+    raster::bsn::Picture other;
     other.items = {1, 0, 0, -1, 0, 0, 0};
-    const QByteArray picture = bsn::encode(other);
+    const QByteArray picture = raster::bsn::encode(other);
     std::signal(SIGPIPE, SIG_IGN);
     std::atomic<bool> done{false};
     std::thread writer([&] {
@@ -443,7 +443,7 @@ class FilesCommandsTest : public QObject {
 
     xb::Table* table = BSXModule::groupDtl();
     library::selectTag(table, "GD_KEY");
-    QCOMPARE(xb::d4seek(table, library::itemKey(4, 4)), xb::r4success);
+    QCOMPARE(xb::d4seek(table, raster::itemKey(4, 4)), xb::r4success);
     QCOMPARE(xb::d4delete(table), 0);
     QCOMPARE(xb::d4pack(table), 0);
 

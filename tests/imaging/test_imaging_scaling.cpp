@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-using namespace scaling;
+using namespace raster::scaling;
 
 namespace {
 

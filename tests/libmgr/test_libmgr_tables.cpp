@@ -232,7 +232,7 @@ void LibMgrTablesTest::changeOfRenumberedItemRefused() {
     // Another program deletes item 1 and renumbers the rest: item 4 is no more.
     OtherProgram other(folders.library);
     xb::d4tagSelect(other.table, xb::d4tag(other.table, "GD_KEY"));
-    QCOMPARE(xb::d4seek(other.table, library::itemKey(Ears, 1)), xb::r4success);
+    QCOMPARE(xb::d4seek(other.table, raster::itemKey(Ears, 1)), xb::r4success);
     xb::d4delete(other.table);
     xb::Field* itemNbr = xb::d4field(other.table, "ITEM_NBR");
     QCOMPARE(xb::d4packWith(other.table,

@@ -279,7 +279,7 @@ void LibMgrWindowTest::deleteBelowCurrentKeepsPart() {
   // Saved and loaded again, the picture keeps the part the child chose.
   const QString path = s.pictures() + QStringLiteral("kept.bsn");
   s.saveAs(path);
-  const bsn::Decoded saved = bsn::decode(fileBytes(path));
+  const raster::bsn::Decoded saved = raster::bsn::decode(fileBytes(path));
   QVERIFY(saved.picture);
   QCOMPARE(saved.picture->items[Ears], 2);
   controls(s.form).FILENEW->trigger();
