@@ -2,6 +2,7 @@
 // staged install prefix into a temporary home.
 #include "Leftovers.h"
 
+#include "FileBytes.h"
 #include "app/AppFolder.h"
 #include "core/ErrorReport.h"
 #include "core/WholeFile.h"
@@ -30,11 +31,6 @@ void writeTables(const QString& library) {
     writeFile(library + "/" + table, "table");
 }
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Relative path -> bytes of every file below folder ("dir/" entries for folders).
 QMap<QString, QByteArray> snapshot(const QString& folder) {
   QMap<QString, QByteArray> files;
@@ -43,7 +39,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
   while (it.hasNext()) {
     const QString path = it.next();
     const QString name = QDir(folder).relativeFilePath(path);
-    files.insert(it.fileInfo().isDir() ? name + "/" : name, it.fileInfo().isDir() ? QByteArray() : readFile(path));
+    files.insert(it.fileInfo().isDir() ? name + "/" : name, it.fileInfo().isDir() ? QByteArray() : fileBytes(path));
   }
   return files;
 }
@@ -230,7 +226,7 @@ void AppFolderTest::folderWithoutLibraryIsLaidOutAgain() {
   auto expected = snapshot(where_.installedData);
   expected.insert("BSX.INI", app::appfolder::initialConfiguration(app::appfolder::picturesHome(where_)));
   expected.remove("bsxlib/bsxlib.exe");
-  expected.insert(archive, readFile(where_.installedData + "/bsxlib/bsxlib.exe"));
+  expected.insert(archive, fileBytes(where_.installedData + "/bsxlib/bsxlib.exe"));
   for (const auto& [name, bytes] : snapshot(folder).asKeyValueRange()) {
     // What is there stays as it is, whatever its case.
     for (const QString& shipped : expected.keys())

@@ -6,6 +6,7 @@
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
+#include "FileBytes.h"
 #include "app/BSXModule.h"
 #include "app/CommandHooks.h"
 #include "compose/PictureBox.h"
@@ -56,11 +57,6 @@ QImage drawing(QSize size, int seed) {
 QString writeBitmap(const QString& path, const QImage& image) {
   const QImage mono = image.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither | Qt::MonoOnly);
   return mono.save(path, "BMP") ? path : QString();
-}
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
@@ -414,8 +410,8 @@ void EditorWindowTest::addSavesItemAsShown() {
   QCOMPARE(r->text("IMAGE_DESC"), QStringLiteral("Round eyes"));
   QCOMPARE(table.live().size(), 3 + 2 + 1 + 0 + 5 + 2 + 1 + 1);
   // The files: the image byte for byte, the picture as the sample showed it, in one bit a pixel.
-  QCOMPARE(bytesOf(s.images() + "EYES07.BMP"), bytesOf(chosen));
-  const QByteArray pic = bytesOf(s.pics() + "EYES07.PIC");
+  QCOMPARE(fileBytes(s.images() + "EYES07.BMP"), fileBytes(chosen));
+  const QByteArray pic = fileBytes(s.pics() + "EYES07.PIC");
   QCOMPARE(pic.left(2), QByteArray("BM"));
   QCOMPARE(qFromLittleEndian<quint16>(pic.constData() + 28), quint16(1));
   QCOMPARE(rgb(QImage::fromData(pic, "BMP")), sample);
@@ -479,7 +475,7 @@ void EditorWindowTest::chosenInImagesIsNotCopied() {
   frmSelectImage* w = s.open();
   // A bitmap that is in IMAGES but no item's yet.
   const QString inside = writeBitmap(s.images() + "EYES08.BMP", drawing(QSize(44, 33), 8));
-  const QByteArray bytes = bytesOf(inside);
+  const QByteArray bytes = fileBytes(inside);
   const QDateTime modified = QFileInfo(inside).lastModified();
   QTest::qWait(20);
   load(s, inside);
@@ -487,7 +483,7 @@ void EditorWindowTest::chosenInImagesIsNotCopied() {
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("EYES08.BMP"));
-  QCOMPARE(bytesOf(inside), bytes);
+  QCOMPARE(fileBytes(inside), bytes);
   QCOMPARE(QFileInfo(inside).lastModified(), modified);
 }
 
@@ -496,9 +492,9 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
   QVERIFY(s.app.ok());
   s.forAdd(Eyes);
   frmSelectImage* w = s.open();
-  const QByteArray image0 = bytesOf(s.images() + "EYES00.BMP");
-  const QByteArray pic0 = bytesOf(s.pics() + "EYES00.PIC");
-  const QByteArray template0 = bytesOf(s.images() + "DTIMAGE.BMP");
+  const QByteArray image0 = fileBytes(s.images() + "EYES00.BMP");
+  const QByteArray pic0 = fileBytes(s.pics() + "EYES00.PIC");
+  const QByteArray template0 = fileBytes(s.images() + "DTIMAGE.BMP");
 
   // Item 0's own image chosen again for a new item: shared as it is, its picture kept.
   load(s, s.images() + "EYES00.BMP");
@@ -519,10 +515,10 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
   QCOMPARE(renamed->text("IMAGE_NAME"), QStringLiteral("eyes002.bmp"));  // EYES001 names a picture file now
   QCOMPARE(renamed->text("PIC_NAME"), QStringLiteral("eyes002.PIC"));
   QCOMPARE(notTemplate->text("IMAGE_NAME"), QStringLiteral("DTIMAGE1.BMP"));
-  QCOMPARE(bytesOf(s.images() + "EYES00.BMP"), image0);
-  QCOMPARE(bytesOf(s.pics() + "EYES00.PIC"), pic0);
-  QCOMPARE(bytesOf(s.images() + "DTIMAGE.BMP"), template0);
-  QCOMPARE(bytesOf(s.images() + "eyes002.bmp"), bytesOf(s.outside("eyes00.bmp")));
+  QCOMPARE(fileBytes(s.images() + "EYES00.BMP"), image0);
+  QCOMPARE(fileBytes(s.pics() + "EYES00.PIC"), pic0);
+  QCOMPARE(fileBytes(s.images() + "DTIMAGE.BMP"), template0);
+  QCOMPARE(fileBytes(s.images() + "eyes002.bmp"), fileBytes(s.outside("eyes00.bmp")));
   // Every item's files load.
   for (int item = 0; item < 5; ++item) {
     s.fake.messages.clear();
@@ -632,8 +628,8 @@ void EditorWindowTest::filesWithoutRecordKept() {
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), image);
   QCOMPARE(r->text("PIC_NAME"), pic);
-  QCOMPARE(bytesOf(s.library() + existing), QByteArray("someone else's"));
-  QCOMPARE(bytesOf(s.images() + image), bytesOf(s.outside("EYES05.BMP")));
+  QCOMPARE(fileBytes(s.library() + existing), QByteArray("someone else's"));
+  QCOMPARE(fileBytes(s.images() + image), fileBytes(s.outside("EYES05.BMP")));
   s.fake.messages.clear();
   Globals::subLoadItem(Eyes, 2, true, true);
   QCOMPARE(s.fake.messages.size(), 0);
@@ -708,7 +704,7 @@ void EditorWindowTest::changeWithNewBitmapCopiesIt() {
   QVERIFY(s.app.ok());
   s.forChange(Eyes, 1);
   frmSelectImage* w = s.open();
-  const QByteArray oldPic = bytesOf(s.pics() + "EYES01.PIC");
+  const QByteArray oldPic = fileBytes(s.pics() + "EYES01.PIC");
   const QImage image = rgb(drawing(QSize(80, 60), 7));
   const QString chosen = writeBitmap(s.outside("NEWEYE.BMP"), image);
   load(s, chosen);
@@ -719,8 +715,8 @@ void EditorWindowTest::changeWithNewBitmapCopiesIt() {
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("NEWEYE.BMP"));
   QCOMPARE(r->text("PIC_NAME"), QStringLiteral("NEWEYE.PIC"));
   QCOMPARE(QPoint(r->number("X"), r->number("Y")), QPoint(0, 0));
-  QCOMPARE(bytesOf(s.images() + "NEWEYE.BMP"), bytesOf(chosen));
-  QCOMPARE(bytesOf(s.pics() + "EYES01.PIC"), oldPic);  // the old picture stays
+  QCOMPARE(fileBytes(s.images() + "NEWEYE.BMP"), fileBytes(chosen));
+  QCOMPARE(fileBytes(s.pics() + "EYES01.PIC"), oldPic);  // the old picture stays
   Globals::subLoadItem(Eyes, 1, true, false);
   Globals::subRedraw();
   QCOMPARE(s.form->pictureImage(), anded(FixtureLibrary::templateImage(false), image, QPoint(0, 0)));

@@ -4,6 +4,7 @@
 #include "FilesSession.h"
 #include "MainWindowControls.h"
 
+#include "FileBytes.h"
 #include "compose/ChildLock.h"
 #include "compose/LockView.h"
 #include "compose/PictureBox.h"
@@ -30,11 +31,6 @@ QAction* action(FilesSession& s, const char* name) {
   auto* a = s.form->findChild<QAction*>(QString::fromLatin1(name));
   if (!a) qFatal("no action %s", name);
   return a;
-}
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A paint click on the real picture window, as a child makes it.
@@ -94,7 +90,7 @@ class FilesBeyondTest : public QObject {
     // A save after an undo writes the earlier picture's bytes.
     const QString again = s.pictures() + QStringLiteral("again.bsn");
     s.saveAs(again);
-    QCOMPARE(readAll(again), readAll(first));
+    QCOMPARE(fileBytes(again), fileBytes(first));
     undo->trigger();
     QVERIFY(Shown::of(s) == parts);
     redo->trigger();

@@ -7,6 +7,7 @@
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
+#include "FileBytes.h"
 #include "compose/PictureBox.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "library/EngineCheck.h"
@@ -49,11 +50,6 @@ QStringList descriptions(int group, const QList<int>& items) {
 
 // The picture picSample shows inside its border.
 QImage sample(const frmLibMgr& w) { return controls(&w).picSample->image(); }
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
