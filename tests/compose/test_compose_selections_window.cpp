@@ -563,4 +563,4 @@ void SelectionsWindowTest::openedByMainWindow() {
 }
 
 QTEST_MAIN(SelectionsWindowTest)
-#include "test_selections_window.moc"
+#include "test_compose_selections_window.moc"

@@ -78,4 +78,4 @@ void TestImagingOverlay::clippedAtBothEdges() {
 }
 
 QTEST_MAIN(TestImagingOverlay)
-#include "test_imaging_overlay.moc"
+#include "test_raster_overlay.moc"
