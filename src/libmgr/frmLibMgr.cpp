@@ -53,9 +53,7 @@ QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, con
   label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setAutoFillBackground(false);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
+  compose::setWhiteText(label);
   return label;
 }
 

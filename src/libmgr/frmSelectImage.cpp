@@ -62,9 +62,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect pl
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
+  compose::setWhiteText(label);
   return label;
 }
 
@@ -100,9 +98,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRec
   box->setObjectName(QLatin1String(name));
   box->setGeometry(place);
   box->setCursor(pointer);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  box->setPalette(pal);
+  compose::setWhiteText(box);
   return box;
 }
 
