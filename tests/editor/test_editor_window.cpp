@@ -224,9 +224,8 @@ void EditorWindowTest::templateSources() {
 
 void EditorWindowTest::loadShowsImageAtOrigin() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(120, 80), 5));
   load(s, writeBitmap(s.outside("EYES03.BMP"), image));
 
@@ -263,9 +262,8 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
 
 void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage before = controls(w).picTemplate->image();
 
   // Nothing loaded: nothing to drag, and the check boxes do nothing.
@@ -308,9 +306,8 @@ void EditorWindowTest::pressOnEdgesStartsNoDrag() {
   QFETCH(QPoint, press);
   QFETCH(bool, drags);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QTest::mousePress(controls(w).picTemplate, Qt::LeftButton, {}, press);
   QCOMPARE(w->dragging(), drags);
@@ -322,9 +319,8 @@ void EditorWindowTest::pressOnEdgesStartsNoDrag() {
 
 void EditorWindowTest::releaseWherePressedKeepsPosition() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(50, 40), 2));
   load(s, writeBitmap(s.outside("EYES05.BMP"), image));
   drag(w, QPoint(20, 20), {QPoint(90, 95)}, QPoint(120, 100));  // to (100, 80)
@@ -337,9 +333,8 @@ void EditorWindowTest::releaseWherePressedKeepsPosition() {
 
 void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(50, 40), 2)));
   QVERIFY(QTest::qWaitForWindowExposed(w));
   QCoreApplication::processEvents();
@@ -366,9 +361,8 @@ void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
 
 void EditorWindowTest::secondLoadStartsAtOrigin() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(50, 40), 2)));
   drag(w, QPoint(20, 20), {}, QPoint(170, 220));
   const QImage second = rgb(drawing(QSize(70, 30), 9));
@@ -382,9 +376,8 @@ void EditorWindowTest::secondLoadStartsAtOrigin() {
 
 void EditorWindowTest::addSavesItemAsShown() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(120, 80), 4));
   const QString chosen = writeBitmap(s.outside("EYES07.BMP"), image);
   load(s, chosen);
@@ -450,9 +443,8 @@ void EditorWindowTest::addNumbersAndButton() {
   QFETCH(int, item);
   QFETCH(bool, buttonChanges);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(group);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(group);
+  QVERIFY(w);
   QCOMPARE(controls(w).fldItemNbr->text(), QString::number(item));
   const QImage buttonBefore = controls(s.form).picOptionButton[group]->image();
   load(s, writeBitmap(s.outside("PART.BMP"), drawing(QSize(64, 48), 6)));
@@ -470,9 +462,8 @@ void EditorWindowTest::addNumbersAndButton() {
 
 void EditorWindowTest::chosenInImagesIsNotCopied() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   // A bitmap that is in IMAGES but no item's yet.
   const QString inside = writeBitmap(s.images() + "EYES08.BMP", drawing(QSize(44, 33), 8));
   const QByteArray bytes = fileBytes(inside);
@@ -489,9 +480,8 @@ void EditorWindowTest::chosenInImagesIsNotCopied() {
 
 void EditorWindowTest::nameClashesKeepOtherFiles() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QByteArray image0 = fileBytes(s.images() + "EYES00.BMP");
   const QByteArray pic0 = fileBytes(s.pics() + "EYES00.PIC");
   const QByteArray template0 = fileBytes(s.images() + "DTIMAGE.BMP");
@@ -529,9 +519,8 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
 
 void EditorWindowTest::sizeIsTheBitmapsWhateverTheSample() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("WIDE.BMP"), drawing(QSize(150, 45), 3)));
   controls(w).chkSqueeze->click();
   controls(w).chkEnhance->click();
@@ -546,9 +535,8 @@ void EditorWindowTest::sizeIsTheBitmapsWhateverTheSample() {
 
 void EditorWindowTest::emptyNameAccepted() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   controls(w).fldImageName->clear();
   QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
@@ -571,9 +559,8 @@ void EditorWindowTest::failedWriteLeavesNoRecord() {
   QFETCH(QString, blocked);
   QFETCH(QString, other);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const int before = int(s.groupDtl().records.size());
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QVERIFY(QDir(s.library()).rename(blocked, blocked + QStringLiteral(".away")));
@@ -614,9 +601,8 @@ void EditorWindowTest::filesWithoutRecordKept() {
   QFETCH(QString, image);
   QFETCH(QString, pic);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   QFile file(s.library() + existing);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("someone else's");
@@ -861,9 +847,8 @@ void EditorWindowTest::changeSurvivesKill() {
 // says so on the message line, follows the drag, and still saves the part.
 void EditorWindowTest::gapInTheDrawingIsRingedNotBlocked() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   QImage image(QSize(60, 60), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
