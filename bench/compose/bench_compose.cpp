@@ -61,15 +61,15 @@ bool loadStandardLibrary(Scene& scene) {
   try {
     if (!dtl || !ctl || xb::d4top(ctl) != xb::r4success) throw 0;
     scene.background =
-        compose::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(ctl, "RT_IMAGE")));
+        library::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(ctl, "RT_IMAGE")));
     xb::d4tagSelect(dtl, xb::d4tag(dtl, "GD_KEY"));
     for (int g = 0; g < 7; ++g) {
-      if (xb::d4seek(dtl, library::itemKey(g, 0)) != xb::r4success) throw 0;
+      if (xb::d4seek(dtl, raster::itemKey(g, 0)) != xb::r4success) throw 0;
       scene.items[static_cast<size_t>(g)] = {
           0, short(xb::f4int(xb::d4field(dtl, "X"))), short(xb::f4int(xb::d4field(dtl, "Y"))),
           short(xb::f4int(xb::d4field(dtl, "W"))), short(xb::f4int(xb::d4field(dtl, "H")))};
       scene.holders[static_cast<size_t>(g)] =
-          compose::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
+          library::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
     }
     scene.source = QStringLiteral("standard library ") + lib;
   } catch (...) {
@@ -131,8 +131,8 @@ void BM_RedrawSevenItems(benchmark::State& state) {
   const Scene& s = scene();
   QImage picture;
   for (auto _ : state) {
-    compose::clearToBackground(picture, s.background, 0xFFFFFFFF);
-    compose::drawCurrentItems(picture, s.items, s.holders);
+    raster::clearToBackground(picture, s.background, 0xFFFFFFFF);
+    raster::drawCurrentItems(picture, s.items, s.holders);
     benchmark::DoNotOptimize(picture.constBits());
     benchmark::ClobberMemory();
   }

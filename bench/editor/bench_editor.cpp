@@ -63,10 +63,10 @@ void BM_DragStep120x80(benchmark::State& state) {
   layer.fill(Qt::white);
   const QImage image = drawing120x80();
   QImage patch(image.size(), QImage::Format_RGB32);
-  itemdrag::takePatch(patch, layer, stepPosition(0));
+  raster::itemdrag::takePatch(patch, layer, stepPosition(0));
   int k = 0;
   for (auto _ : state) {
-    itemdrag::dragStep(layer, patch, image, stepPosition(k), stepPosition(k + 1));
+    raster::itemdrag::dragStep(layer, patch, image, stepPosition(k), stepPosition(k + 1));
     ++k;
     benchmark::ClobberMemory();
   }

@@ -40,7 +40,7 @@ struct Shelf {
     QRandomGenerator random(23);
     const QString folder = BSXModule::folders().pictures;
     for (int i = 0; i < Pictures; ++i) {
-      bsn::Picture picture;
+      raster::bsn::Picture picture;
       for (int g = 0; g < 7; ++g)
         picture.items[static_cast<size_t>(g)] =
             static_cast<qint16>(random.bounded(std::max<int>(1, form->itemCount(g))));
@@ -49,7 +49,7 @@ struct Shelf {
                                      random.generate() & 0xFFFFFFu, 0xFFFFFFu};
       QFile file(folder + QStringLiteral("face%1.bsn").arg(i));
       if (!file.open(QIODevice::WriteOnly)) return;
-      file.write(bsn::encode(picture));
+      file.write(raster::bsn::encode(picture));
     }
     source = app->source.toStdString();
   }

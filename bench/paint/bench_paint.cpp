@@ -166,7 +166,7 @@ int storeHundredPoints(Face& f) {
       }
   const QRgb palette[] = {0xFFFF0000, 0xFF00C000, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF, 0xFFFF8000};
   for (int i = 0; !seeds.isEmpty() && paintState().pointCount < PaintState::MaxPoints && i < 1000; ++i) {
-    paintState().paintColor = colorref::fromQRgb(palette[i % 7]);
+    paintState().paintColor = raster::colorref::fromQRgb(palette[i % 7]);
     if (paint::paintClick(image, paintState(), seeds[i % seeds.size()]) == paint::ClickResult::Painted)
       ++paintState().pointCount;
   }
@@ -195,8 +195,8 @@ void BM_subRedrawSubRepaint100(benchmark::State& state) {
     QImage probe = f.form->pictureImage().copy();
     for (const PaintPoint& p : paint::validPoints(paintState())) {
       const QPoint at(p.x, p.y);
-      if (colorref::fromQRgb(probe.pixel(at)) == p.surfaceColor)
-        filled += raster::floodFillSurface(probe, at, probe.pixel(at), colorref::toQRgb(p.paintColor));
+      if (raster::colorref::fromQRgb(probe.pixel(at)) == p.surfaceColor)
+        filled += raster::floodFillSurface(probe, at, probe.pixel(at), raster::colorref::toQRgb(p.paintColor));
     }
   }
   for (auto _ : state) {

@@ -24,12 +24,12 @@ void BM_ScrollFrame(benchmark::State& state) {
   box.subSetAboutText();
   QImage image(frmInfo::Layout::picAbout.size(), QImage::Format_RGB32);
   image.fill(Qt::black);
-  const about::TextPen pen = frmInfo::textPen();
+  const present::about::TextPen pen = frmInfo::textPen();
   const short lines = frmInfo::state().lineCount;
-  about::ScrollPosition at;
+  present::about::ScrollPosition at;
   for (auto _ : state) {
-    about::drawScrollFrame(image, pen, box.aboutText(), lines, at);
-    at = about::nextScrollPosition(at, lines);
+    present::about::drawScrollFrame(image, pen, box.aboutText(), lines, at);
+    at = present::about::nextScrollPosition(at, lines);
     benchmark::DoNotOptimize(image.constBits());
   }
 }

@@ -121,7 +121,7 @@ void BM_ReadPictures999(benchmark::State& state) {
   if (!bigLibrary().form) return state.SkipWithError("fixture library failed");
   const QStringList paths = bigGroupPaths();
   for (auto _ : state)
-    for (const QString& path : paths) benchmark::DoNotOptimize(compose::readLibraryPicture(path));
+    for (const QString& path : paths) benchmark::DoNotOptimize(library::readLibraryPicture(path));
   state.counters["items"] = static_cast<double>(paths.size());
 }
 BENCHMARK(BM_ReadPictures999)->Unit(benchmark::kMillisecond);

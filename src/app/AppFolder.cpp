@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace appfolder {
+namespace app::appfolder {
 
 namespace {
 
@@ -290,4 +290,4 @@ QString locate(const std::optional<QString>& explicitFolder, const Surroundings&
   return folder;
 }
 
-}  // namespace appfolder
+}  // namespace app::appfolder

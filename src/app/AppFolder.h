@@ -11,7 +11,7 @@
 
 class QTemporaryDir;
 
-namespace appfolder {
+namespace app::appfolder {
 
 // What the choice depends on, read from the process once; tests make their own.
 struct Surroundings {
@@ -82,4 +82,4 @@ QByteArray initialConfiguration(const QString& picturesHome);
 // folders of layouts whose process is gone.
 void layOut(const QString& target, const QString& installedData, const QString& picturesHome);
 
-}  // namespace appfolder
+}  // namespace app::appfolder

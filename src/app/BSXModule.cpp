@@ -256,8 +256,8 @@ void enter(const QString& folder) {
     raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be entered").arg(folder));
 }
 
-bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const appfolder::Surroundings& where) {
-  return guardNoLog("BSXModule.Main()", [&] { enter(appfolder::locate(explicitFolder, where)); });
+bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const app::appfolder::Surroundings& where) {
+  return guardNoLog("BSXModule.Main()", [&] { enter(app::appfolder::locate(explicitFolder, where)); });
 }
 
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
@@ -266,13 +266,13 @@ QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(
 
 int run(int argc, char** argv) {
   startupTiming().markEntry();
-  const cmdline::Parsed parsed = cmdline::parse(argumentList(argc, argv));
+  const app::cmdline::Parsed parsed = app::cmdline::parse(argumentList(argc, argv));
   if (parsed.exitCode) {
     std::fputs(qPrintable(parsed.out), stdout);
     std::fputs(qPrintable(parsed.err), stderr);
     return *parsed.exitCode;
   }
-  const cmdline::Options& options = parsed.options;
+  const app::cmdline::Options& options = parsed.options;
   // A thumbnail is made without a screen, wherever a file manager runs it.
   if (options.thumbnail) qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -284,11 +284,11 @@ int run(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);
   setPlatform(&real);
-  const appfolder::Surroundings where = appfolder::Surroundings::ofProcess();
+  const app::appfolder::Surroundings where = app::appfolder::Surroundings::ofProcess();
   setExtractorProgram(where.installedExtractor);
 
   // Paths on the command line are relative to where the program was started.
-  std::optional<cmdline::Thumbnail> thumbnail = options.thumbnail;
+  std::optional<app::cmdline::Thumbnail> thumbnail = options.thumbnail;
   if (thumbnail) {
     thumbnail->input = absolute(thumbnail->input);
     thumbnail->output = absolute(thumbnail->output);
@@ -307,7 +307,7 @@ int run(int argc, char** argv) {
   int rc = 1;
   if (thumbnail) {
     // Held until the tables are closed: it may be a temporary folder.
-    std::optional<appfolder::ReadingFolder> reading;
+    std::optional<app::appfolder::ReadingFolder> reading;
     if (guardNoLog("BSXModule.Main()", [&] {
           reading.emplace(options.appFolder, where);
           enter(reading->folder());

@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-namespace cmdline {
+namespace app::cmdline {
 
 namespace {
 
@@ -91,4 +91,4 @@ Parsed parse(const QStringList& arguments) {
   return parsed;
 }
 
-}  // namespace cmdline
+}  // namespace app::cmdline

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace cmdline {
+namespace app::cmdline {
 
 // A rendering of a picture file without a window, for file managers.
 struct Thumbnail {
@@ -41,4 +41,4 @@ Parsed parse(const QStringList& arguments);
 
 QString versionText();
 
-}  // namespace cmdline
+}  // namespace app::cmdline

@@ -46,7 +46,7 @@ void installFileCommands() {
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };
   hooks.libraryChanged = [](frmBSXMain&) { files::resetPictureHistory(); };
   // The program starts on an empty picture.
-  files::pictureHistory().reset(bsn::Picture{});
+  files::pictureHistory().reset(raster::bsn::Picture{});
 }
 
 void installLibraryManager() {

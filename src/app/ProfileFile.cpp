@@ -35,7 +35,7 @@ QString decode(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);
   if (!utf8.hasError()) return text;
-  return cp1252::toUnicode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return raster::cp1252::toUnicode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace

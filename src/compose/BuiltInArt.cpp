@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace builtinart {
+namespace compose::builtinart {
 
 namespace {
 QImage blank(int size) {
@@ -57,4 +57,4 @@ QImage windowIcon() {
   return image;
 }
 
-}  // namespace builtinart
+}  // namespace compose::builtinart

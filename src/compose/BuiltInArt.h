@@ -3,10 +3,10 @@
 
 #include <QImage>
 
-namespace builtinart {
+namespace compose::builtinart {
 
 QImage logo();         // 67 x 67, for group buttons without items
 QImage paintButton();  // 67 x 67
 QImage windowIcon();   // 32 x 32
 
-}  // namespace builtinart
+}  // namespace compose::builtinart

@@ -88,7 +88,7 @@ void PictureBox::restoreImage() const {
   imageStale_ = false;
   const QSize client = clientRect().size();
   if (!picture_.isNull() && picture_.size() == client) {
-    compose::clearToBackground(image_, picture_, backColor_.rgb());
+    raster::clearToBackground(image_, picture_, backColor_.rgb());
     return;
   }
   if (image_.size() != client || image_.format() != QImage::Format_RGB32)
@@ -103,7 +103,7 @@ void PictureBox::restoreImage() const {
 qint64 PictureBox::point(int x, int y) const {
   const QImage& shown = image();
   if (!shown.valid(x, y)) return -1;
-  return colorref::fromQRgb(shown.pixel(x, y));
+  return raster::colorref::fromQRgb(shown.pixel(x, y));
 }
 
 void PictureBox::setBorder(Border border) {

@@ -47,6 +47,12 @@ void setBackground(QWidget* window, const QColor& colour) {
   window->setPalette(pal);
 }
 
+void setWhiteText(QWidget* control) {
+  QPalette pal = control->palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  control->setPalette(pal);
+}
+
 QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
                    Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
@@ -54,9 +60,7 @@ QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const
   label->setGeometry(place);
   label->setFont(font);
   label->setAlignment(alignment);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
+  setWhiteText(label);
   return label;
 }
 

@@ -33,6 +33,8 @@ QCursor partPointer();
 
 // The window's background filled with colour.
 void setBackground(QWidget* window, const QColor& colour);
+// The control's letters in white, for controls on a dark background.
+void setWhiteText(QWidget* control);
 // A label of the layout in white letters.
 QLabel* whiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
                    Qt::Alignment alignment);

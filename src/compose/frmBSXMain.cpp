@@ -88,7 +88,7 @@ class MsgLine : public QLabel {
 frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
   if (!g_instance) {
     g_instance = this;
-    compose::setCurrentView(this);
+    model::setCurrentView(this);
   }
   setObjectName(QStringLiteral("frmBSXMain"));
   // A fixed single border: no maximise button, no resizing.
@@ -105,7 +105,7 @@ frmBSXMain::frmBSXMain(QWidget* parent) : QMainWindow(parent) {
 frmBSXMain::~frmBSXMain() {
   if (g_instance == this) {
     g_instance = nullptr;
-    compose::setCurrentView(nullptr);
+    model::setCurrentView(nullptr);
   }
 }
 
@@ -250,16 +250,16 @@ void frmBSXMain::loadArtwork() {
   auto load = [](const char* name) { return compose::dataFolderImage(QString::fromLatin1(name)); };
 
   QImage logo = load("LOGO.BMP");
-  picLogo->setPicture(logo.isNull() ? builtinart::logo() : logo);
+  picLogo->setPicture(logo.isNull() ? compose::builtinart::logo() : logo);
   QImage paint = load("PAINT.BMP");
-  picPaintButton->setPicture(paint.isNull() ? builtinart::paintButton() : paint);
+  picPaintButton->setPicture(paint.isNull() ? compose::builtinart::paintButton() : paint);
 
   const QCursor pointer = compose::partPointer();
   for (PictureBox* button : picOptionButton) button->setCursor(pointer);
   picPaintButton->setCursor(pointer);
 
   const QImage icon = load("BSX.PNG");
-  setWindowIcon(QIcon(QPixmap::fromImage(icon.isNull() ? builtinart::windowIcon() : icon)));
+  setWindowIcon(QIcon(QPixmap::fromImage(icon.isNull() ? compose::builtinart::windowIcon() : icon)));
 }
 
 // ---- load -----------------------------------------------------------------
@@ -308,7 +308,7 @@ void frmBSXMain::subLoadRunTimeTemplate() {
     library::check(table, xb::d4top(table));
     const QString name = library::trimmedStr(library::field(table, "RT_IMAGE"));
     if (name.isEmpty()) return;
-    const QImage image = compose::loadLibraryBitmap(BSXModule::folders().images, name);
+    const QImage image = library::loadLibraryBitmap(BSXModule::folders().images, name);
     picImageWindow->setPicture(image);
   });
 }

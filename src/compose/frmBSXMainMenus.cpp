@@ -180,9 +180,9 @@ void frmBSXMain::subSetPartsMenu() {
   guard("frmBSXMain.subSetPartsMenu()", [&] {
     QString used;
     for (int i = 0; i < GroupCount; ++i)
-      PartsOption[static_cast<size_t>(i)]->setText(compose::partsCaption(groupTables_.groupName(i), used));
+      PartsOption[static_cast<size_t>(i)]->setText(raster::partsCaption(groupTables_.groupName(i), used));
     // Its access key is one the group names have left.
-    if (PARTSSURPRISE) PARTSSURPRISE->setText(compose::partsCaption(SurpriseCaption, used));
+    if (PARTSSURPRISE) PARTSSURPRISE->setText(raster::partsCaption(SurpriseCaption, used));
   });
 }
 

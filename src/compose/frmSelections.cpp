@@ -226,7 +226,7 @@ void frmSelections::subLoadPics() {
     xb::Field* picName = library::field(table, "PIC_NAME");
     library::selectTag(table, "GROUP_KEY");
     const QString folder = BSXModule::folders().pics;
-    library::ItemImageCache& cache = compose::itemImageCache();
+    library::ItemImageCache& cache = library::itemImageCache();
     const library::FolderNames names = cache.folderNames(folder);
 
     int rc = library::check(table, xb::d4seekDouble(table, group));
@@ -234,10 +234,10 @@ void frmSelections::subLoadPics() {
       // A name from the table is a file inside PICS; anything else is refused as missing.
       const QString name = library::trimmedStr(picName);
       const QString path =
-          compose::isPlainFileName(name) && names.has(name) ? names.path(name) : cache.existingPath(folder, name);
+          library::isPlainFileName(name) && names.has(name) ? names.path(name) : cache.existingPath(folder, name);
       if (cacheCount_ < SlotCount) {
         // The pictures the slots show are read now, the others when they are needed or the window is idle.
-        const QImage picture = compose::readLibraryPicture(path);
+        const QImage picture = library::readLibraryPicture(path);
         picItems_[static_cast<size_t>(cacheCount_)] = picture;
         picSelection[static_cast<size_t>(cacheCount_)]->setPicture(picture);
         // Paint only: a click let through here could open a second window on the same walk.
@@ -258,7 +258,7 @@ bool frmSelections::cachePicture(int item) {
   QImage& cached = picItems_[static_cast<size_t>(item)];
   if (!cached.isNull()) return true;
   const bool read = guard("frmSelections.subLoadPics()",
-                          [&] { cached = compose::readLibraryPicture(picPaths_[static_cast<size_t>(item)]); });
+                          [&] { cached = library::readLibraryPicture(picPaths_[static_cast<size_t>(item)]); });
   if (read) return true;
   // As when the window opened: the cache keeps the items before the one that failed.
   cacheCount_ = checkedCast<short>(item);

@@ -34,7 +34,7 @@ struct GalleryThumbnails::Shared {
     }
     QImage image;
     try {
-      image = compose::loadLibraryBitmap(imagesFolder, name);
+      image = library::loadLibraryBitmap(imagesFolder, name);
     } catch (const BsxError&) {
       // The window would keep no image for the group either.
     }
@@ -76,7 +76,8 @@ void GalleryThumbnails::prepare(int index) {
   }
   std::optional<PictureRecipe> recipe;
   try {
-    if (const std::optional<bsn::Picture> picture = readBsnPicture(entry.path)) recipe = pictureRecipe(*picture);
+    if (const std::optional<raster::bsn::Picture> picture = readBsnPicture(entry.path))
+      recipe = pictureRecipe(*picture);
   } catch (const BsxError&) {
     // Shown as a placeholder; opening it would report the failure.
   }

@@ -13,11 +13,11 @@
 
 namespace files {
 
-PictureReplay::PictureReplay(PictureView& view, std::vector<bsn::Picture> steps, int stepMs)
+PictureReplay::PictureReplay(PictureView& view, std::vector<raster::bsn::Picture> steps, int stepMs)
     : view_(view), canvas_(canvasOf(view)) {
   // The show starts from the bare template, even where the history starts later.
-  if (steps.empty() || steps.front() != bsn::Picture{}) steps.insert(steps.begin(), bsn::Picture{});
-  for (const bsn::Picture& step : steps) recipes_.push_back(pictureRecipe(step));
+  if (steps.empty() || steps.front() != raster::bsn::Picture{}) steps.insert(steps.begin(), raster::bsn::Picture{});
+  for (const raster::bsn::Picture& step : steps) recipes_.push_back(pictureRecipe(step));
   timer_.setInterval(stepMs);
   connect(&timer_, &QTimer::timeout, this, &PictureReplay::next);
 }
@@ -49,7 +49,7 @@ void PictureReplay::showStep(size_t index) {
   const QString images = BSXModule::folders().images;
   view_.pictureImage() = drawPicture(canvas_, recipes_[index], [&images](const QString& name) {
     try {
-      return compose::loadLibraryBitmap(images, name);
+      return library::loadLibraryBitmap(images, name);
     } catch (const BsxError&) {
       return QImage();
     }

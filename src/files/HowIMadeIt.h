@@ -24,7 +24,7 @@ class PictureReplay : public QObject {
 
  public:
   // steps: the pictures to show, the present one last.
-  PictureReplay(PictureView& view, std::vector<bsn::Picture> steps, int stepMs);
+  PictureReplay(PictureView& view, std::vector<raster::bsn::Picture> steps, int stepMs);
   ~PictureReplay() override;
 
   void start();

@@ -60,9 +60,9 @@ void showMessage(const QString& text) {
 
 }  // namespace
 
-void applyPicture(PictureView& view, const bsn::Picture& picture) {
+void applyPicture(PictureView& view, const raster::bsn::Picture& picture) {
   view.resetPicture();
-  for (int group = 0; group < picture::GroupCount; ++group) {
+  for (int group = 0; group < raster::picture::GroupCount; ++group) {
     const qint16 item = picture.items[static_cast<size_t>(group)];
     if (item >= 0) Globals::subLoadItem(group, item, true, true);
   }
@@ -73,9 +73,9 @@ void applyPicture(PictureView& view, const bsn::Picture& picture) {
   if (paint.pointCount > 0) view.repaintPicture();
 }
 
-bsn::Picture currentPicture() {
-  bsn::Picture picture;
-  for (int group = 0; group < picture::GroupCount; ++group)
+raster::bsn::Picture currentPicture() {
+  raster::bsn::Picture picture;
+  for (int group = 0; group < raster::picture::GroupCount; ++group)
     picture.items[static_cast<size_t>(group)] = composition().currentItems[static_cast<size_t>(group)].item;
   const PaintState& paint = paintState();
   const int count = std::clamp<int>(paint.pointCount, 0, PaintState::MaxPoints);
@@ -84,11 +84,11 @@ bsn::Picture currentPicture() {
 }
 
 QImage linesPicture(PictureView& view) {
-  std::array<QImage, picture::GroupCount> holders;
+  std::array<QImage, raster::picture::GroupCount> holders;
   for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
   QImage lines(view.pictureImage().size(), QImage::Format_RGB32);
-  compose::clearToBackground(lines, view.templatePicture(), qRgb(255, 255, 255));
-  compose::drawCurrentItems(lines, composition().currentItems, holders);
+  raster::clearToBackground(lines, view.templatePicture(), qRgb(255, 255, 255));
+  raster::drawCurrentItems(lines, composition().currentItems, holders);
   return lines;
 }
 
@@ -111,21 +111,21 @@ QByteArray bitmapBytes(const QImage& image) { return imageBytes(image, "bmp"); }
 
 void subSaveBSNFile(PictureView&, const QString& path) {
   guard("frmBSXMain.subSaveBSNFile()", [&] {
-    writeWholeFile(path, bsn::encode(currentPicture()));
+    writeWholeFile(path, raster::bsn::encode(currentPicture()));
     showMessage(PictureSavedText);
   });
 }
 
-std::optional<bsn::Picture> readBsnPicture(const QString& path) {
+std::optional<raster::bsn::Picture> readBsnPicture(const QString& path) {
   // One byte more than the largest file, so a longer file shows as too long.
-  const std::optional<QByteArray> bytes = readFileStart(path, bsn::MaxSize + 1);
+  const std::optional<QByteArray> bytes = readFileStart(path, raster::bsn::MaxSize + 1);
   if (!bytes) return std::nullopt;
-  return bsn::decode(*bytes).picture;
+  return raster::bsn::decode(*bytes).picture;
 }
 
 short fncLoadBSNFile(PictureView& view, const QString& path) {
   return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
-    const std::optional<bsn::Picture> picture = readBsnPicture(path);
+    const std::optional<raster::bsn::Picture> picture = readBsnPicture(path);
     if (!picture) {
       showMessage(NotBsnText);
       return 0;

@@ -24,7 +24,7 @@ inline const QString PngCreatedText = QStringLiteral("PNG File Created");
 inline const QString NotBsnText = QStringLiteral("This file was not saved in \".BSN\" format.");
 
 // The current items and paint points as a picture file holds them.
-bsn::Picture currentPicture();
+raster::bsn::Picture currentPicture();
 
 // Files are written whole (core/WholeFile.h).
 using ::writeWholeFile;
@@ -44,7 +44,7 @@ short fncLoadBSNFile(PictureView& view, const QString& path);
 
 // The picture in the BSN file at path, checked as Open checks it; nullopt
 // when it is not such a file. Throws BsxError when it cannot be read.
-std::optional<bsn::Picture> readBsnPicture(const QString& path);
+std::optional<raster::bsn::Picture> readBsnPicture(const QString& path);
 
 // Writes the picture as shown to path as a bitmap and shows "Bitmap File
 // Created" ("frmBSXMain.subSaveBMPFile()").
@@ -55,7 +55,7 @@ void subSavePNGFile(PictureView& view, const QString& path);
 
 // Makes picture the current one: buttons, items and paint reset, its items
 // loaded, the picture redrawn and its paint replayed.
-void applyPicture(PictureView& view, const bsn::Picture& picture);
+void applyPicture(PictureView& view, const raster::bsn::Picture& picture);
 
 // The face's lines alone: the run-time template with every current item
 // drawn over it, without the paint.

@@ -9,24 +9,26 @@ namespace files {
 
 namespace {
 
-qsizetype sizeOf(const bsn::Picture& picture) { return bsn::HeaderSize + bsn::PointSize * picture.points.size(); }
+qsizetype sizeOf(const raster::bsn::Picture& picture) {
+  return raster::bsn::HeaderSize + raster::bsn::PointSize * picture.points.size();
+}
 
-void show(PictureView& view, const bsn::Picture* picture) {
+void show(PictureView& view, const raster::bsn::Picture* picture) {
   if (!picture) return;
   // A copy: applying the picture records nothing, but the step must not move under it.
-  const bsn::Picture target = *picture;
+  const raster::bsn::Picture target = *picture;
   applyPicture(view, target);
 }
 
 }  // namespace
 
-void PictureHistory::reset(const bsn::Picture& picture) {
+void PictureHistory::reset(const raster::bsn::Picture& picture) {
   steps_.assign(1, picture);
   at_ = 0;
   bytes_ = sizeOf(picture);
 }
 
-bool PictureHistory::record(const bsn::Picture& picture) {
+bool PictureHistory::record(const raster::bsn::Picture& picture) {
   if (steps_.empty()) {
     reset(picture);
     return false;
@@ -47,12 +49,12 @@ bool PictureHistory::record(const bsn::Picture& picture) {
   return true;
 }
 
-const bsn::Picture* PictureHistory::undo() {
+const raster::bsn::Picture* PictureHistory::undo() {
   if (!canUndo()) return nullptr;
   return &steps_[--at_];
 }
 
-const bsn::Picture* PictureHistory::redo() {
+const raster::bsn::Picture* PictureHistory::redo() {
   if (!canRedo()) return nullptr;
   return &steps_[++at_];
 }

@@ -19,17 +19,17 @@ class PictureHistory {
   static constexpr qsizetype MaxBytes = 4 * 1024 * 1024;
 
   // Forgets every step; picture is where undo stops.
-  void reset(const bsn::Picture& picture);
+  void reset(const raster::bsn::Picture& picture);
   // picture becomes a new step when it differs from the current one; the
   // steps redo would have brought back are dropped. False when unchanged.
-  bool record(const bsn::Picture& picture);
+  bool record(const raster::bsn::Picture& picture);
   // The picture to show, or nullptr when there is no step to go to.
-  const bsn::Picture* undo();
-  const bsn::Picture* redo();
-  PictureHistory() { reset(bsn::Picture{}); }
+  const raster::bsn::Picture* undo();
+  const raster::bsn::Picture* redo();
+  PictureHistory() { reset(raster::bsn::Picture{}); }
 
   // The steps from the oldest kept to the current one.
-  std::vector<bsn::Picture> stepsToHere() const {
+  std::vector<raster::bsn::Picture> stepsToHere() const {
     return {steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(at_ + 1)};
   }
 
@@ -38,7 +38,7 @@ class PictureHistory {
   qsizetype bytes() const { return bytes_; }
 
  private:
-  std::deque<bsn::Picture> steps_;
+  std::deque<raster::bsn::Picture> steps_;
   size_t at_ = 0;
   qsizetype bytes_ = 0;
 };

@@ -9,9 +9,9 @@ namespace files {
 
 PictureCanvas canvasOf(PictureView& view) { return {view.templatePicture(), view.pictureImage().size()}; }
 
-PictureRecipe pictureRecipe(const bsn::Picture& picture) {
+PictureRecipe pictureRecipe(const raster::bsn::Picture& picture) {
   PictureRecipe recipe;
-  for (int group = 0; group < picture::GroupCount; ++group) {
+  for (int group = 0; group < raster::picture::GroupCount; ++group) {
     const qint16 item = picture.items[static_cast<size_t>(group)];
     if (item < 0) continue;
     const std::optional<Globals::PlacedItem> placed = Globals::fncFindItem(group, item);
@@ -25,12 +25,12 @@ PictureRecipe pictureRecipe(const bsn::Picture& picture) {
 
 QImage drawPicture(const PictureCanvas& canvas, const PictureRecipe& recipe, const ItemImageLoader& loadImage) {
   QImage image(canvas.size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  compose::clearToBackground(image, canvas.background.size() == canvas.size ? canvas.background : QImage(),
-                             qRgb(255, 255, 255));
-  std::array<QImage, picture::GroupCount> holders;
+  raster::clearToBackground(image, canvas.background.size() == canvas.size ? canvas.background : QImage(),
+                            qRgb(255, 255, 255));
+  std::array<QImage, raster::picture::GroupCount> holders;
   for (size_t group = 0; group < holders.size(); ++group)
     if (recipe.items[group].item >= 0) holders[group] = loadImage(recipe.imageNames[group]);
-  compose::drawCurrentItems(image, recipe.items, holders);
+  raster::drawCurrentItems(image, recipe.items, holders);
   paint::replayPoints(image, recipe.points);
   return image;
 }

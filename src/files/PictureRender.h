@@ -30,12 +30,12 @@ PictureCanvas canvasOf(PictureView& view);
 // group whose item is gone stays empty), and its paint points.
 struct PictureRecipe {
   CurrentItems items;
-  std::array<QString, picture::GroupCount> imageNames;
+  std::array<QString, raster::picture::GroupCount> imageNames;
   QList<PaintPoint> points;
 };
 
 // Reads the library tables: the user-interface thread only. Throws BsxError.
-PictureRecipe pictureRecipe(const bsn::Picture& picture);
+PictureRecipe pictureRecipe(const raster::bsn::Picture& picture);
 
 // An item image by its name in the IMAGES folder (null when it cannot be read).
 using ItemImageLoader = std::function<QImage(const QString& imageName)>;

@@ -37,7 +37,7 @@ void sayForAWhile(PictureView& view, const QString& text) {
 QString saveForMe(PictureView& view, const QString& folder) {
   return guardValue<QString>("frmBSXMain.FILESAVEFORME_Click()", QString(), [&]() -> QString {
     const QDateTime now = platform().now();
-    const QByteArray bytes = bsn::encode(currentPicture());
+    const QByteArray bytes = raster::bsn::encode(currentPicture());
     for (int attempt = 1; attempt <= QuickSaveMaxTries; ++attempt) {
       const QString name = quickSaveName(now, attempt);
       if (!writeNewWholeFile(folder + name, bytes)) continue;

@@ -11,7 +11,7 @@ std::optional<Renumbering> deleteItem(xb::Table* table, int group, int item) {
   xb::Field* itemNbr = library::field(table, "ITEM_NBR");
   xb::Tag* groupKey = library::tag(table, "GROUP_KEY");
   library::selectTag(table, "GD_KEY");
-  if (library::check(table, xb::d4seek(table, library::itemKey(group, item))) != xb::r4success) return std::nullopt;
+  if (library::check(table, xb::d4seek(table, raster::itemKey(group, item))) != xb::r4success) return std::nullopt;
 
   // The mark and the renumbering reach the disk together in the packed copy,
   // or not at all: no instant shows the group with a gap in its numbers.
@@ -33,7 +33,7 @@ std::optional<Renumbering> deleteItem(xb::Table* table, int group, int item) {
     // at the next flush or rebuilt at the next open.
     xb::Engine* engine = xb::d4engine(table);
     if (xb::code4errorCode(engine) != xb::e4index) library::raiseEngineError(engine);
-    done.indexError = {xb::e4index, cp1252::toUnicode(xb::code4errorText(engine))};
+    done.indexError = {xb::e4index, raster::cp1252::toUnicode(xb::code4errorText(engine))};
     xb::code4errorReset(engine);
   }
   return done;

@@ -55,7 +55,7 @@ QString fitName(const QString& name, int width) {
   QString fitted;
   for (const QChar c : name) {
     const QString one(c);
-    const bool held = cp1252::toUnicode(cp1252::fromUnicode(one)) == one && c.unicode() >= 0x20;
+    const bool held = raster::cp1252::toUnicode(raster::cp1252::fromUnicode(one)) == one && c.unicode() >= 0x20;
     fitted += held && c != QLatin1Char('\\') ? c : QLatin1Char('_');
   }
   // A name the library would refuse as a path.

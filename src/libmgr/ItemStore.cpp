@@ -228,7 +228,7 @@ ItemNames claimedNames(NewFiles& files, const ItemDraft& draft, xb::Table* group
 std::optional<ItemRecord> readItem(xb::Table* groupDtl, int group, int item) {
   library::requireTable(groupDtl);
   library::selectTag(groupDtl, "GD_KEY");
-  if (library::check(groupDtl, xb::d4seek(groupDtl, library::itemKey(group, item))) != xb::r4success)
+  if (library::check(groupDtl, xb::d4seek(groupDtl, raster::itemKey(group, item))) != xb::r4success)
     return std::nullopt;
   auto number = [&](const char* name) { return xb::f4int(library::field(groupDtl, name)); };
   auto text = [&](const char* name) { return library::trimmedStr(library::field(groupDtl, name)); };
@@ -287,7 +287,7 @@ AddedItem addItem(xb::Table* groupDtl, xb::Table* ctlFile, const BSXModule::Fold
     // Only the index failed: the new table stands, and its index is written
     // at the next flush or rebuilt at the next open.
     if (xb::code4errorCode(engine) != xb::e4index) library::raiseEngineError(engine);
-    added.indexError = {xb::e4index, cp1252::toUnicode(xb::code4errorText(engine))};
+    added.indexError = {xb::e4index, raster::cp1252::toUnicode(xb::code4errorText(engine))};
     xb::code4errorReset(engine);
   }
   files.keep();

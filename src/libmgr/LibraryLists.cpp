@@ -21,7 +21,7 @@ QStringList groupNames(xb::Table* groupHdr) {
 std::optional<ItemFiles> itemFiles(xb::Table* groupDtl, int group, int item) {
   library::requireTable(groupDtl);
   library::selectTag(groupDtl, "GD_KEY");
-  if (library::check(groupDtl, xb::d4seek(groupDtl, library::itemKey(group, item))) != xb::r4success)
+  if (library::check(groupDtl, xb::d4seek(groupDtl, raster::itemKey(group, item))) != xb::r4success)
     return std::nullopt;
   return ItemFiles{library::trimmedStr(library::field(groupDtl, "PIC_NAME")),
                    library::trimmedStr(library::field(groupDtl, "IMAGE_NAME"))};

@@ -53,9 +53,7 @@ QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, con
   label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setAutoFillBackground(false);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
+  compose::setWhiteText(label);
   return label;
 }
 
@@ -326,7 +324,7 @@ void frmLibMgr::lstItem_Click() {
 void frmLibMgr::subSetSample(int group, int item) {
   const std::optional<libmgr::ItemFiles> files = libmgr::itemFiles(BSXModule::groupDtl(), group, item);
   if (!files) return;
-  picSample->setPicture(compose::loadLibraryBitmap(BSXModule::folders().pics, files->picName));
+  picSample->setPicture(library::loadLibraryBitmap(BSXModule::folders().pics, files->picName));
   fldImageName->setText(shownText(files->imageName));
 }
 

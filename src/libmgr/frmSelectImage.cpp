@@ -62,9 +62,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect pl
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(pal);
+  compose::setWhiteText(label);
   return label;
 }
 
@@ -100,9 +98,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRec
   box->setObjectName(QLatin1String(name));
   box->setGeometry(place);
   box->setCursor(pointer);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::WindowText, Qt::white);
-  box->setPalette(pal);
+  compose::setWhiteText(box);
   return box;
 }
 
@@ -238,7 +234,7 @@ void frmSelectImage::subLoadDesignTimeTemplate() {
   guard("frmSelectImage.subLoadDesignTimeTemplate()", [&] {
     const QString name = libmgr::designTemplateName(BSXModule::ctlFile());
     if (name.isEmpty()) return;
-    picTemplate->setPicture(compose::loadLibraryBitmap(BSXModule::folders().images, name));
+    picTemplate->setPicture(library::loadLibraryBitmap(BSXModule::folders().images, name));
   });
 }
 
@@ -318,7 +314,7 @@ void frmSelectImage::picOption_Change() {
     const QImage& image = picOption->picture();
     picSave->resize(image.size());
     picSave->cls();
-    itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
+    raster::itemdrag::takePatch(picSave->image(), picTemplate->image(), drawnPosition_);
     raster::andOverlay(picTemplate->image(), image, drawnPosition_);
     templateBox_->gapsAt = drawnPosition_;
     picTemplate->refresh();
@@ -327,7 +323,8 @@ void frmSelectImage::picOption_Change() {
 
 void frmSelectImage::moveImageTo(QPoint position) {
   const QImage& image = picOption->picture();
-  const auto changed = itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
+  const auto changed =
+      raster::itemdrag::dragStep(picTemplate->image(), picSave->image(), image, drawnPosition_, position);
   drawnPosition_ = position;
   if (!templateBox_->gaps.empty()) {
     templateBox_->gapsAt = position;
@@ -341,7 +338,7 @@ void frmSelectImage::moveImageTo(QPoint position) {
 void frmSelectImage::picTemplate_MouseDown(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseDown()", [&] {
     if (!imageLoaded_) return;
-    if (!itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
+    if (!raster::itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
     dragging_ = true;
     dragOrigin_ = position;
     fldMessage->setText(DragPrompt);
@@ -351,7 +348,7 @@ void frmSelectImage::picTemplate_MouseDown(QPoint position) {
 void frmSelectImage::picTemplate_MouseMove(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseMove()", [&] {
     if (!dragging_) return;
-    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+    moveImageTo(raster::itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
   });
 }
 
@@ -359,7 +356,7 @@ void frmSelectImage::picTemplate_MouseUp(QPoint position) {
   guard("frmSelectImage.picTemplate_MouseUp()", [&] {
     if (!dragging_) return;
     dragging_ = false;
-    moveImageTo(itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
+    moveImageTo(raster::itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
     imagePosition_ = drawnPosition_;
     fldMessage->setText(SavePrompt);
   });
@@ -372,8 +369,8 @@ void frmSelectImage::subScaleImage() {
     picScaled->setPicture(QImage());
     picScaled->cls();
     picScaled->refresh();
-    const scaling::ScaledItem scaled =
-        scaling::scaleItem(picOption->picture(), chkSqueeze->isChecked(), chkEnhance->isChecked());
+    const raster::scaling::ScaledItem scaled =
+        raster::scaling::scaleItem(picOption->picture(), chkSqueeze->isChecked(), chkEnhance->isChecked());
     picScaled->image() = scaled.sample;
     picScaled->refresh();
   });

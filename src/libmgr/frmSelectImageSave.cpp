@@ -57,8 +57,8 @@ void frmSelectImage::subChangeInit() {
     fldImageFile->setText(stored->imageName);
     imagePosition_ = drawnPosition_ = QPoint(stored->x, stored->y);
     const QString folder = BSXModule::folders().images;
-    const QImage image = compose::loadLibraryBitmap(folder, stored->imageName);
-    source_ = {compose::libraryPath(folder, stored->imageName), {}};
+    const QImage image = library::loadLibraryBitmap(folder, stored->imageName);
+    source_ = {library::libraryPath(folder, stored->imageName), {}};
     picOption->setPicture(image);
     picOption_Change();
     subScaleImage();

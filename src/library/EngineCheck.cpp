@@ -8,7 +8,7 @@ namespace library {
 void raiseEngineError(xb::Engine* engine) {
   if (!engine) raiseError(xb::e4param, QStringLiteral("The database engine is not running."));
   int code = xb::code4errorCode(engine);
-  QString text = cp1252::toUnicode(xb::code4errorText(engine));
+  QString text = raster::cp1252::toUnicode(xb::code4errorText(engine));
   xb::code4errorReset(engine);
   if (code == 0) code = xb::r4error;
   if (text.isEmpty()) text = QStringLiteral("Database engine error");
@@ -50,10 +50,10 @@ xb::Tag* tag(xb::Table* table, const char* name) {
 
 void selectTag(xb::Table* table, const char* name) { xb::d4tagSelect(table, tag(table, name)); }
 
-QString str(xb::Field* field) { return cp1252::toUnicode(xb::f4str(field)); }
+QString str(xb::Field* field) { return raster::cp1252::toUnicode(xb::f4str(field)); }
 
 QString trimmedStr(xb::Field* field) { return str(field).trimmed(); }
 
-void assign(xb::Field* field, const QString& text) { xb::f4assign(field, cp1252::fromUnicode(text)); }
+void assign(xb::Field* field, const QString& text) { xb::f4assign(field, raster::cp1252::fromUnicode(text)); }
 
 }  // namespace library

@@ -153,7 +153,7 @@ FolderWatch::Changes FolderWatch::take() {
 // ---- the decoded images ---------------------------------------------------------------
 
 QString ItemImageCache::pathAndStamp(const QString& folder, const QString& name, FileStamp& stamp) {
-  if (!compose::isPlainFileName(name)) raiseError(err::FileNotFound);
+  if (!library::isPlainFileName(name)) raiseError(err::FileNotFound);
   // The common case, a name as the folder spells it, costs one stat and no look at the folder.
   if (listing_.listedExactly(folder, name) && stampOf(folder + name, stamp)) return folder + name;
   QString path = listing_.path(folder, name);
@@ -184,7 +184,7 @@ void ItemImageCache::takeChanges() {
 
 QImage ItemImageCache::load(const QString& folder, const QString& name) {
   takeChanges();
-  if (compose::isPlainFileName(name) && listing_.listedExactly(folder, name)) {
+  if (library::isPlainFileName(name) && listing_.listedExactly(folder, name)) {
     // Read since its folder was watched and not reported changed: as it is on disk.
     const auto known = byPath_.constFind(folder + name);
     if (known != byPath_.cend() && (*known)->watched) {
@@ -205,7 +205,7 @@ QImage ItemImageCache::load(const QString& folder, const QString& name) {
   }
   // Stamped before the read: a file changed meanwhile has another stamp next time.
   ++decodes_;
-  const QImage image = raster::toRgb32(compose::readLibraryPicture(path));
+  const QImage image = raster::toRgb32(library::readLibraryPicture(path));
   keep(path, stamp, image, listing_.watched(folder));
   return image;
 }

@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-namespace compose {
+namespace library {
 
 namespace {
 [[noreturn]] void fileNotFound() { raiseError(err::FileNotFound); }
@@ -40,4 +40,4 @@ library::ItemImageCache& itemImageCache() {
 
 QImage loadLibraryBitmap(const QString& folder, const QString& name) { return itemImageCache().load(folder, name); }
 
-}  // namespace compose
+}  // namespace library

@@ -8,10 +8,8 @@
 #include <QString>
 
 namespace library {
-class ItemImageCache;
-}
 
-namespace compose {
+class ItemImageCache;
 
 // True when name (already trimmed) is a plain file name: not empty, no "/" or
 // "\", no "..".
@@ -33,6 +31,6 @@ QImage readLibraryPicture(const QString& path);
 
 // The program's decoded library bitmaps, shared by every window that shows
 // library items; it lives as long as the folders it reads.
-library::ItemImageCache& itemImageCache();
+ItemImageCache& itemImageCache();
 
-}  // namespace compose
+}  // namespace library

@@ -15,7 +15,7 @@ inline constexpr const char* GroupDtlFile = "GROUPDTL.DBF";
 inline constexpr const char* CtlFileFile = "CTLFILE.DBF";
 inline constexpr const char* ErrorLogFile = "ERRORLOG.DBF";
 
-inline constexpr int GroupCount = picture::GroupCount;
+inline constexpr int GroupCount = raster::picture::GroupCount;
 // ERRORLOG's ERROR_TEXT and ERROR_PROC hold this many characters.
 inline constexpr int ErrorLogTextWidth = 128;
 

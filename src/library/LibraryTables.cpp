@@ -67,7 +67,7 @@ std::string logText(const QString& text) {
   qsizetype first = 0, last = text.size();
   while (first < last && text[first] == QLatin1Char(' ')) ++first;
   while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-  std::string bytes = cp1252::fromUnicode(text.mid(first, last - first));
+  std::string bytes = raster::cp1252::fromUnicode(text.mid(first, last - first));
   constexpr auto Width = static_cast<size_t>(schema::ErrorLogTextWidth);
   if (bytes.size() > Width) bytes.resize(Width);
   return bytes;
@@ -153,7 +153,7 @@ void subCloseDBMS() {
     }
     if (rc >= 0) return;
     int code = s.engine ? xb::code4errorCode(s.engine) : rc;
-    QString text = s.engine ? cp1252::toUnicode(xb::code4errorText(s.engine)) : QString();
+    QString text = s.engine ? raster::cp1252::toUnicode(xb::code4errorText(s.engine)) : QString();
     if (code == 0) code = rc;
     if (text.isEmpty()) text = QStringLiteral("Database engine error");
     if (s.engine) xb::code4errorReset(s.engine);

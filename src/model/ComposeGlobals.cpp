@@ -15,7 +15,7 @@ namespace {
 // Positions GROUPDTL on (group, item) by GD_KEY; false when there is no such item.
 bool seekItem(xb::Table* table, int group, int item) {
   library::selectTag(table, "GD_KEY");
-  const int rc = library::check(table, xb::d4seek(table, library::itemKey(group, item)));
+  const int rc = library::check(table, xb::d4seek(table, raster::itemKey(group, item)));
   return rc == xb::r4success;
 }
 
@@ -35,7 +35,7 @@ CurrentItem readPlacement(xb::Table* table) {
 namespace Globals {
 
 std::optional<PlacedItem> fncFindItem(int group, int item) {
-  requireIndex(group, picture::GroupCount);
+  requireIndex(group, raster::picture::GroupCount);
   xb::Table* table = library::requireTable(BSXModule::groupDtl());
   xb::Field* imageName = library::field(table, "IMAGE_NAME");
   if (!seekItem(table, group, item)) return std::nullopt;
@@ -44,8 +44,8 @@ std::optional<PlacedItem> fncFindItem(int group, int item) {
 
 void subLoadItem(int group, int item, bool loadImage, bool setButton) {
   guard("Globals.subLoadItem()", [&] {
-    requireIndex(group, picture::GroupCount);
-    PictureView& view = compose::requireView();
+    requireIndex(group, raster::picture::GroupCount);
+    PictureView& view = model::requireView();
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
     xb::Field* imageName = library::field(table, "IMAGE_NAME");
     xb::Field* picName = library::field(table, "PIC_NAME");
@@ -55,15 +55,15 @@ void subLoadItem(int group, int item, bool loadImage, bool setButton) {
     // Both names are read before any file is loaded: loading must not move the record.
     const QString image = library::trimmedStr(imageName);
     const QString pic = library::trimmedStr(picName);
-    if (loadImage) view.setItemImage(group, compose::loadLibraryBitmap(BSXModule::folders().images, image));
-    if (setButton) view.setButtonPicture(group, compose::loadLibraryBitmap(BSXModule::folders().pics, pic));
+    if (loadImage) view.setItemImage(group, library::loadLibraryBitmap(BSXModule::folders().images, image));
+    if (setButton) view.setButtonPicture(group, library::loadLibraryBitmap(BSXModule::folders().pics, pic));
   });
 }
 
 void subSetButtonPic(int group) {
   guard("Globals.subSetButtonPic()", [&] {
-    requireIndex(group, picture::GroupCount);
-    PictureView& view = compose::requireView();
+    requireIndex(group, raster::picture::GroupCount);
+    PictureView& view = model::requireView();
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
     xb::Field* picName = library::field(table, "PIC_NAME");
     if (!seekItem(table, group, 0)) {
@@ -71,7 +71,7 @@ void subSetButtonPic(int group) {
       view.setButtonPicture(group, view.logoPicture());
       return;
     }
-    view.setButtonPicture(group, compose::loadLibraryBitmap(BSXModule::folders().pics, library::trimmedStr(picName)));
+    view.setButtonPicture(group, library::loadLibraryBitmap(BSXModule::folders().pics, library::trimmedStr(picName)));
   });
 }
 
@@ -88,11 +88,11 @@ QString fncSetImageName(const QString& fileName) {
 
 void subRedraw() {
   guard("Globals.subRedraw()", [] {
-    PictureView& view = compose::requireView();
-    std::array<QImage, picture::GroupCount> holders;
+    PictureView& view = model::requireView();
+    std::array<QImage, raster::picture::GroupCount> holders;
     for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
     view.clearPicture();
-    compose::drawCurrentItems(view.pictureImage(), composition().currentItems, holders);
+    raster::drawCurrentItems(view.pictureImage(), composition().currentItems, holders);
     view.refreshPicture();
   });
 }

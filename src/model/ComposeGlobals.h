@@ -1,6 +1,6 @@
 // Shared procedures of the picture composition: library items into the
 // picture and the redraw. They work on the current view
-// (compose::currentView()) and report their own failures.
+// (model::currentView()) and report their own failures.
 #pragma once
 
 #include "raster/PictureTypes.h"

@@ -2,7 +2,7 @@
 
 #include "core/ErrorReport.h"
 
-namespace compose {
+namespace model {
 
 namespace {
 PictureView* g_view = nullptr;
@@ -17,4 +17,4 @@ PictureView& requireView() {
   return *g_view;
 }
 
-}  // namespace compose
+}  // namespace model

@@ -61,7 +61,7 @@ class PictureView {
   virtual void stopDemoTimer() = 0;
 };
 
-namespace compose {
+namespace model {
 
 // The view the shared procedures work on; nullptr before the main window loads.
 PictureView* currentView();
@@ -69,4 +69,4 @@ void setCurrentView(PictureView* view);
 // The current view; raises err::ObjectNotSet when there is none.
 PictureView& requireView();
 
-}  // namespace compose
+}  // namespace model

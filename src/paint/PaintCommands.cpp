@@ -16,7 +16,7 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at) {
   if (!image.valid(at)) return ClickResult::Outside;
 
   const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()];
-  const quint32 clicked = colorref::fromQRgb(pixel);
+  const quint32 clicked = raster::colorref::fromQRgb(pixel);
   const quint32 paint = state.paintColor & 0x00FFFFFF;
   if (clicked == paint) return ClickResult::SameColour;
 
@@ -26,7 +26,7 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at) {
   point.paintColor = paint;
   point.surfaceColor = clicked;
   // The region is the clicked pixel's exact value, so the fill matches what was read.
-  raster::floodFillSurface(image, at, pixel, colorref::toQRgb(paint));
+  raster::floodFillSurface(image, at, pixel, raster::colorref::toQRgb(paint));
   return ClickResult::Painted;
 }
 
@@ -42,8 +42,8 @@ void picPaintButton_Click(PictureView& view, const ColourChooser& chooser) {
       return;
     }
     PaintState& state = paintState();
-    const std::optional<QColor> chosen = chooser(view.dialogParent(), colorref::toQColor(state.paintColor));
-    if (chosen && chosen->isValid()) state.paintColor = colorref::fromQColor(*chosen);
+    const std::optional<QColor> chosen = chooser(view.dialogParent(), raster::colorref::toQColor(state.paintColor));
+    if (chosen && chosen->isValid()) state.paintColor = raster::colorref::fromQColor(*chosen);
   });
 }
 

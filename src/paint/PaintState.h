@@ -10,15 +10,15 @@
 
 class PaintState {
  public:
-  static constexpr int MaxPoints = picture::MaxPaintPoints;
+  static constexpr int MaxPoints = raster::picture::MaxPaintPoints;
 
-  quint32 paintColor = colorref::White;
+  quint32 paintColor = raster::colorref::White;
   short pointCount = 0;
   std::array<PaintPoint, MaxPoints> points{};
 
   // White paint, no points, every entry zeroed.
   void reset() {
-    paintColor = colorref::White;
+    paintColor = raster::colorref::White;
     pointCount = 0;
     points.fill(PaintPoint{});
   }

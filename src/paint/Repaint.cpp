@@ -16,8 +16,8 @@ int replayPoints(QImage& image, std::span<const PaintPoint> points) {
     if (!image.valid(at)) continue;
     const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()];
     // Exactly as stored: a value no pixel reads back as never matches.
-    if (colorref::fromQRgb(pixel) != point.surfaceColor) continue;
-    raster::floodFillSurface(image, at, pixel, colorref::toQRgb(point.paintColor));
+    if (raster::colorref::fromQRgb(pixel) != point.surfaceColor) continue;
+    raster::floodFillSurface(image, at, pixel, raster::colorref::toQRgb(point.paintColor));
     ++applied;
   }
   return applied;
@@ -36,7 +36,7 @@ void subRepaint() {
   guard("Globals.subRepaint()", [] {
     const std::span<const PaintPoint> points = paint::validPoints(paintState());
     if (points.empty()) return;
-    PictureView& view = compose::requireView();
+    PictureView& view = model::requireView();
     paint::replayPoints(view.pictureImage(), points);
     view.refreshPicture();
   });

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace about {
+namespace present::about {
 
 const QString& bandLine(std::span<const QString> text, int lineCount, int topLine, int band) {
   int index = topLine + band;
@@ -58,4 +58,4 @@ ScrollPosition nextScrollPosition(ScrollPosition position, int lineCount) {
 // A longer text stays as it is, so the check of the line lengths sees it.
 QString paddedLine(const QString& text) { return text.leftJustified(LineLength, QLatin1Char(' ')); }
 
-}  // namespace about
+}  // namespace present::about

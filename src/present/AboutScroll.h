@@ -11,7 +11,7 @@
 
 #include <span>
 
-namespace about {
+namespace present::about {
 
 inline constexpr int BandCount = 9;
 inline constexpr int BandPitch = 20;      // pixels from one printed line to the next
@@ -49,4 +49,4 @@ ScrollPosition nextScrollPosition(ScrollPosition position, int lineCount);
 // text filled with blanks on the right to LineLength characters.
 QString paddedLine(const QString& text);
 
-}  // namespace about
+}  // namespace present::about

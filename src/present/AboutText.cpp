@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace about {
+namespace present::about {
 
 namespace {
 
@@ -80,4 +80,4 @@ QString aboutTextToRead() {
   return paragraphs.join(QStringLiteral("\n\n"));
 }
 
-}  // namespace about
+}  // namespace present::about

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace about {
+namespace present::about {
 
 // The lines in order, line 0 first, without the blanks that fill them out.
 QStringList aboutTextLines();
@@ -13,4 +13,4 @@ QStringList aboutTextLines();
 // a blank line between paragraphs.
 QString aboutTextToRead();
 
-}  // namespace about
+}  // namespace present::about

@@ -21,7 +21,7 @@ frmInfo::State& frmInfo::state() {
   return s;
 }
 
-about::TextPen frmInfo::textPen() {
+present::about::TextPen frmInfo::textPen() {
   // The text is drawn into the box's own pixels, so its size is given in
   // them: 12 points at the layout's 96 dots per inch, whatever the screen's.
   QFont font = compose::arialFont(12);
@@ -44,7 +44,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setGeometry(Layout::picAbout);
   picAbout->setBackColor(Qt::black);
   picAbout->setEnabled(false);  // takes no clicks
-  picAbout->setAccessibleDescription(about::aboutTextToRead());
+  picAbout->setAccessibleDescription(present::about::aboutTextToRead());
 
   // The splash screen's credit line.
   Label1_4 = compose::whiteLabel(this, "Label1_4", frmSplash::Credit1Text, Layout::Label1_4, compose::arialFont(9.75),
@@ -108,10 +108,10 @@ void frmInfo::loadStrip(PictureStrip& strip, const char* fileName) {
 
 void frmInfo::subSetAboutText() {
   guard("frmInfo.subSetAboutText()", [&] {
-    const QStringList lines = about::aboutTextLines();
+    const QStringList lines = present::about::aboutTextLines();
     state().lineCount = static_cast<short>(lines.size());
     aboutText_.clear();
-    for (const QString& line : lines) aboutText_.append(about::paddedLine(line));
+    for (const QString& line : lines) aboutText_.append(present::about::paddedLine(line));
   });
 }
 
@@ -135,8 +135,8 @@ void frmInfo::Timer2_Timer() {
   stripTick("frmAbout.Timer2_Timer()", [&] {
     Timer2->stop();
     State& s = state();
-    about::drawScrollFrame(picAbout->image(), textPen(), aboutText_, s.lineCount, s.scroll);
-    s.scroll = about::nextScrollPosition(s.scroll, s.lineCount);
+    present::about::drawScrollFrame(picAbout->image(), textPen(), aboutText_, s.lineCount, s.scroll);
+    s.scroll = present::about::nextScrollPosition(s.scroll, s.lineCount);
     Timer2->start(ScrollMs);
     picAbout->refresh();
     platform().processEvents();

@@ -48,7 +48,7 @@ class frmInfo : public QDialog {
   // opening; the pixel offset and the heading cell carry on where they were.
   struct State {
     short lineCount = 0;
-    about::ScrollPosition scroll;
+    present::about::ScrollPosition scroll;
     short figureCell = 0;
     short headingCell = 0;
   };
@@ -69,7 +69,7 @@ class frmInfo : public QDialog {
   void Form_Unload();
 
   // The text's font and colour in the text box.
-  static about::TextPen textPen();
+  static present::about::TextPen textPen();
 
   // The lines, each LineLength characters.
   const QStringList& aboutText() const { return aboutText_; }

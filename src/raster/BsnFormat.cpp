@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace bsn {
+namespace raster::bsn {
 
 namespace {
 
@@ -61,7 +61,7 @@ Decoded decode(const QByteArray& bytes) {
   if (bytes.size() != HeaderSize + PointSize * count) return {std::nullopt, Refusal::BadLength};
 
   Picture picture;
-  for (int group = 0; group < picture::GroupCount; ++group)
+  for (int group = 0; group < raster::picture::GroupCount; ++group)
     picture.items[static_cast<size_t>(group)] = get16(bytes, 2 + 2 * group);
   picture.points.resize(count);
   const qsizetype colours = HeaderSize + 4 * count;
@@ -75,4 +75,4 @@ Decoded decode(const QByteArray& bytes) {
   return {std::move(picture), Refusal::None};
 }
 
-}  // namespace bsn
+}  // namespace raster::bsn

@@ -15,16 +15,16 @@
 #include <array>
 #include <optional>
 
-namespace bsn {
+namespace raster::bsn {
 
 inline constexpr qint16 FormatMark = 4096;
 inline constexpr int HeaderSize = 18;
 inline constexpr int PointSize = 12;
-inline constexpr int MaxPoints = picture::MaxPaintPoints;
+inline constexpr int MaxPoints = raster::picture::MaxPaintPoints;
 inline constexpr int MaxSize = HeaderSize + PointSize * MaxPoints;
 
 struct Picture {
-  std::array<qint16, picture::GroupCount> items{-1, -1, -1, -1, -1, -1, -1};
+  std::array<qint16, raster::picture::GroupCount> items{-1, -1, -1, -1, -1, -1, -1};
   QList<PaintPoint> points;  // at most MaxPoints, in click order
 
   bool operator==(const Picture&) const = default;
@@ -48,4 +48,4 @@ QByteArray encode(const Picture& picture);
 // Checks the whole of bytes before anything is taken from them.
 Decoded decode(const QByteArray& bytes);
 
-}  // namespace bsn
+}  // namespace raster::bsn

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QRgb>
 
-namespace colorref {
+namespace raster::colorref {
 
 inline constexpr quint32 White = 0x00FFFFFF;
 inline constexpr quint32 Black = 0x00000000;
@@ -26,4 +26,4 @@ inline constexpr QRgb toQRgb(quint32 color) {
 inline QColor toQColor(quint32 color) { return QColor::fromRgb(toQRgb(color)); }
 inline quint32 fromQColor(const QColor& color) { return fromQRgb(color.rgb()); }
 
-}  // namespace colorref
+}  // namespace raster::colorref

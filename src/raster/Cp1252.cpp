@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace cp1252 {
+namespace raster::cp1252 {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string fromUnicode(const QString& text) {
   return bytes;
 }
 
-}  // namespace cp1252
+}  // namespace raster::cp1252

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cp1252 {
+namespace raster::cp1252 {
 
 // Every byte maps to a character; the five bytes Windows-1252 leaves undefined
 // map to the C1 control of the same value, so a round trip keeps them.
@@ -15,4 +15,4 @@ QString toUnicode(std::string_view bytes);
 // Characters outside Windows-1252 become "?".
 std::string fromUnicode(const QString& text);
 
-}  // namespace cp1252
+}  // namespace raster::cp1252

@@ -39,9 +39,9 @@ void paintBand(QPainter& painter, const QRect& rect, int width, const QColor& co
 void FrameSet::paint(QPainter& painter, QColor borderColor) const {
   if (isNull()) return;
   paintBand(painter, border_, 1, borderColor);
-  paintBand(painter, outer_, step_, colorref::toQColor(OuterColor));
-  paintBand(painter, middle_, step_, colorref::toQColor(MiddleColor));
-  paintBand(painter, inner_, step_, colorref::toQColor(InnerColor));
+  paintBand(painter, outer_, step_, raster::colorref::toQColor(OuterColor));
+  paintBand(painter, middle_, step_, raster::colorref::toQColor(MiddleColor));
+  paintBand(painter, inner_, step_, raster::colorref::toQColor(InnerColor));
 }
 
 void paintFrameSets(QPainter& painter, std::span<const FrameSet> sets, QColor borderColor) {

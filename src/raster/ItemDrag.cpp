@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace itemdrag {
+namespace raster::itemdrag {
 
 bool pressStartsDrag(QPoint imagePosition, QSize imageSize, QPoint press) {
   const int x0 = imagePosition.x(), y0 = imagePosition.y();
@@ -40,4 +40,4 @@ std::array<QRect, 2> dragStep(QImage& layer, QImage& patch, const QImage& image,
   return changedRects(from, to, image.size(), layer.rect());
 }
 
-}  // namespace itemdrag
+}  // namespace raster::itemdrag

@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace itemdrag {
+namespace raster::itemdrag {
 
 // A press starts a drag only strictly inside the image: its left and top
 // edges and the pixels at left + width and top + height do not count.
@@ -42,4 +42,4 @@ std::array<QRect, 2> changedRects(QPoint from, QPoint to, QSize imageSize, QRect
 // the image at to. Returns the rectangles that changed, for the screen.
 std::array<QRect, 2> dragStep(QImage& layer, QImage& patch, const QImage& image, QPoint from, QPoint to);
 
-}  // namespace itemdrag
+}  // namespace raster::itemdrag

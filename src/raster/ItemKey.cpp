@@ -1,6 +1,6 @@
 #include "raster/ItemKey.h"
 
-namespace library {
+namespace raster {
 
 namespace {
 std::string rightAligned3(int n) {
@@ -12,4 +12,4 @@ std::string rightAligned3(int n) {
 
 std::string itemKey(int group, int item) { return rightAligned3(group) + rightAligned3(item); }
 
-}  // namespace library
+}  // namespace raster

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace library {
+namespace raster {
 
 // Group and item number, each right-aligned in three characters with leading
 // blanks (a longer number stays whole): (2, 0) gives "  2  0".
 std::string itemKey(int group, int item);
 
-}  // namespace library
+}  // namespace raster

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace scaling {
+namespace raster::scaling {
 
 namespace {
 
@@ -242,4 +242,4 @@ ScaledItem scaleItem(const QImage& item, bool squeeze, bool enhance) {
   return squeeze ? subSqueezeScale(item, enhance) : subNormalScale(item, enhance);
 }
 
-}  // namespace scaling
+}  // namespace raster::scaling

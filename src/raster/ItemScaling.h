@@ -26,7 +26,7 @@
 
 #include <vector>
 
-namespace scaling {
+namespace raster::scaling {
 
 inline constexpr int AreaSize = 64;
 inline constexpr int AreaOffset = 3;
@@ -98,4 +98,4 @@ ScaledItem subSqueezeScale(const QImage& item, bool enhance);
 // The method chosen by the "Squeeze" box.
 ScaledItem scaleItem(const QImage& item, bool squeeze, bool enhance);
 
-}  // namespace scaling
+}  // namespace raster::scaling

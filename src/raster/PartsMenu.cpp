@@ -1,6 +1,6 @@
 #include "raster/PartsMenu.h"
 
-namespace compose {
+namespace raster {
 
 QString partsCaption(const QString& name, QString& used) {
   for (qsizetype j = 0; j < name.size(); ++j) {
@@ -20,4 +20,4 @@ std::vector<QString> partsCaptions(std::span<const QString> names) {
   return captions;
 }
 
-}  // namespace compose
+}  // namespace raster

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace compose {
+namespace raster {
 
 // The caption of one name; used collects the upper-case key characters taken
 // so far and gains this one's. A name without a free character is returned
@@ -16,4 +16,4 @@ QString partsCaption(const QString& name, QString& used);
 
 std::vector<QString> partsCaptions(std::span<const QString> names);
 
-}  // namespace compose
+}  // namespace raster

@@ -8,10 +8,10 @@
 
 #include <array>
 
-namespace picture {
+namespace raster::picture {
 inline constexpr int GroupCount = 7;        // part groups 0..6
 inline constexpr int MaxPaintPoints = 100;  // paint clicks one picture keeps
-}  // namespace picture
+}  // namespace raster::picture
 
 struct CurrentItem {
   short item = -1;  // ITEM_NBR of the group's current item; -1 = none
@@ -23,7 +23,7 @@ struct CurrentItem {
   bool operator==(const CurrentItem&) const = default;
 };
 
-using CurrentItems = std::array<CurrentItem, picture::GroupCount>;
+using CurrentItems = std::array<CurrentItem, raster::picture::GroupCount>;
 
 // Colours in the Windows layout (red in the lowest byte).
 struct PaintPoint {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace compose {
+namespace raster {
 
 void clearToBackground(QImage& image, const QImage& background, QRgb fill) {
   if (background.isNull()) {
@@ -31,4 +31,4 @@ void drawCurrentItems(QImage& image, const CurrentItems& items, std::span<const 
   }
 }
 
-}  // namespace compose
+}  // namespace raster

@@ -8,7 +8,7 @@
 
 #include <span>
 
-namespace compose {
+namespace raster {
 
 // image becomes a copy of background, reusing its buffer when the size and
 // format already match. With no background it keeps its size and takes fill.
@@ -19,4 +19,4 @@ void clearToBackground(QImage& image, const QImage& background, QRgb fill);
 // at every edge. Groups without a current item are skipped. image is RGB32.
 void drawCurrentItems(QImage& image, const CurrentItems& items, std::span<const QImage> holders);
 
-}  // namespace compose
+}  // namespace raster

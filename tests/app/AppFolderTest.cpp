@@ -2,6 +2,7 @@
 // staged install prefix into a temporary home.
 #include "Leftovers.h"
 
+#include "FileBytes.h"
 #include "app/AppFolder.h"
 #include "core/ErrorReport.h"
 #include "core/WholeFile.h"
@@ -30,11 +31,6 @@ void writeTables(const QString& library) {
     writeFile(library + "/" + table, "table");
 }
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Relative path -> bytes of every file below folder ("dir/" entries for folders).
 QMap<QString, QByteArray> snapshot(const QString& folder) {
   QMap<QString, QByteArray> files;
@@ -43,7 +39,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
   while (it.hasNext()) {
     const QString path = it.next();
     const QString name = QDir(folder).relativeFilePath(path);
-    files.insert(it.fileInfo().isDir() ? name + "/" : name, it.fileInfo().isDir() ? QByteArray() : readFile(path));
+    files.insert(it.fileInfo().isDir() ? name + "/" : name, it.fileInfo().isDir() ? QByteArray() : fileBytes(path));
   }
   return files;
 }
@@ -77,7 +73,7 @@ class AppFolderTest : public QObject {
 
  private:
   QString root() const { return dir_->path(); }
-  appfolder::Surroundings where_;
+  app::appfolder::Surroundings where_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -109,7 +105,7 @@ void AppFolderTest::workingFolderWithLibraryIsUsed() {
   QFETCH(QString, library);
   writeFile(root() + "/home/work/" + library, "x");
   where_.workingFolder = root() + "/home/work";
-  QCOMPARE(appfolder::locate(std::nullopt, where_), root() + "/home/work/");
+  QCOMPARE(app::appfolder::locate(std::nullopt, where_), root() + "/home/work/");
   QVERIFY(!QFileInfo::exists(root() + "/home/.local"));
 }
 
@@ -117,15 +113,15 @@ void AppFolderTest::explicitFolderComesFirst() {
   writeFile(root() + "/home/work/bsxlib/bsxlib.exe", "x");
   where_.workingFolder = root() + "/home/work";
   QVERIFY(QDir().mkpath(root() + "/elsewhere"));
-  QCOMPARE(appfolder::locate(QString(root() + "/elsewhere"), where_), root() + "/elsewhere/");
+  QCOMPARE(app::appfolder::locate(QString(root() + "/elsewhere"), where_), root() + "/elsewhere/");
   // Relative to the working folder, as a shell user means it.
-  QCOMPARE(appfolder::locate(QString("../../elsewhere"), where_), root() + "/elsewhere/");
+  QCOMPARE(app::appfolder::locate(QString("../../elsewhere"), where_), root() + "/elsewhere/");
   QVERIFY(!QFileInfo::exists(root() + "/home/.local"));
 }
 
 void AppFolderTest::explicitFolderMustExist() {
   try {
-    appfolder::locate(QString(root() + "/missing"), where_);
+    app::appfolder::locate(QString(root() + "/missing"), where_);
     QFAIL("a missing folder was taken");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), err::PathFileAccess);
@@ -136,7 +132,7 @@ void AppFolderTest::explicitFolderMustExist() {
 
 void AppFolderTest::firstStartLaysOutTheFolder() {
   where_.picturesDir = root() + "/home/Bilder";
-  const QString folder = appfolder::locate(std::nullopt, where_);
+  const QString folder = app::appfolder::locate(std::nullopt, where_);
   QCOMPARE(folder, root() + "/home/.local/share/bumblesnoot/");
 
   QMap<QString, QByteArray> expected = snapshot(where_.installedData);
@@ -153,7 +149,7 @@ void AppFolderTest::firstStartLaysOutTheFolder() {
 }
 
 void AppFolderTest::secondStartUsesItAsItIs() {
-  const QString folder = appfolder::locate(std::nullopt, where_);
+  const QString folder = app::appfolder::locate(std::nullopt, where_);
   // The parent's own items and configuration, and an unpacked library.
   writeFile(folder + "BSX.INI", "[Bumblesnoot]\r\nPictureDir=/srv/class\r\n");
   writeFile(folder + "BSXLIB/PICS/MYNOSE.PIC", "a parent's nose");
@@ -163,17 +159,17 @@ void AppFolderTest::secondStartUsesItAsItIs() {
   // A newer installed version does not reach it either.
   writeFile(where_.installedData + "/BSXDATA/TOON0.BMP", "new strip");
 
-  QCOMPARE(appfolder::locate(std::nullopt, where_), folder);
+  QCOMPARE(app::appfolder::locate(std::nullopt, where_), folder);
   QCOMPARE(snapshot(folder), before);
 }
 
 void AppFolderTest::dataHomeFollowsTheEnvironment() {
   where_.dataHome = root() + "/data";
-  QCOMPARE(appfolder::locate(std::nullopt, where_), root() + "/data/bumblesnoot/");
+  QCOMPARE(app::appfolder::locate(std::nullopt, where_), root() + "/data/bumblesnoot/");
   QVERIFY(QFileInfo(root() + "/data/bumblesnoot/BSX.INI").isFile());
   // A relative value is ignored, as the base-directory rules say.
   where_.dataHome = "data";
-  QCOMPARE(appfolder::perUserFolder(where_), root() + "/home/.local/share/bumblesnoot/");
+  QCOMPARE(app::appfolder::perUserFolder(where_), root() + "/home/.local/share/bumblesnoot/");
 }
 
 void AppFolderTest::linkIsNotFollowed_data() {
@@ -194,7 +190,7 @@ void AppFolderTest::linkIsNotFollowed() {
   QVERIFY(QFile::link(elsewhere, folder));
   const auto before = snapshot(root());
   try {
-    appfolder::locate(std::nullopt, where_);
+    app::appfolder::locate(std::nullopt, where_);
     QFAIL("the link was taken");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), err::PathFileAccess);
@@ -228,16 +224,16 @@ void AppFolderTest::folderWithoutLibraryIsLaidOutAgain() {
       writeFile(folder + entry.section('=', 0, 0), entry.section('=', 1).toUtf8());
   }
   auto expected = snapshot(where_.installedData);
-  expected.insert("BSX.INI", appfolder::initialConfiguration(appfolder::picturesHome(where_)));
+  expected.insert("BSX.INI", app::appfolder::initialConfiguration(app::appfolder::picturesHome(where_)));
   expected.remove("bsxlib/bsxlib.exe");
-  expected.insert(archive, readFile(where_.installedData + "/bsxlib/bsxlib.exe"));
+  expected.insert(archive, fileBytes(where_.installedData + "/bsxlib/bsxlib.exe"));
   for (const auto& [name, bytes] : snapshot(folder).asKeyValueRange()) {
     // What is there stays as it is, whatever its case.
     for (const QString& shipped : expected.keys())
       if (shipped.compare(name, Qt::CaseInsensitive) == 0 && shipped != name) expected.remove(shipped);
     expected.insert(name, bytes);
   }
-  QCOMPARE(appfolder::locate(std::nullopt, where_), folder);
+  QCOMPARE(app::appfolder::locate(std::nullopt, where_), folder);
   QCOMPARE(snapshot(folder), expected);
   QCOMPARE(QDir(root() + "/home/.local/share").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList{"bumblesnoot"});
@@ -268,7 +264,7 @@ void AppFolderTest::incompleteLibraryIsNamed() {
   writeFile(folder + "PICTURES/face.bsn", "a child's face");
   const auto before = snapshot(root() + "/home");
   try {
-    appfolder::locate(std::nullopt, where_);
+    app::appfolder::locate(std::nullopt, where_);
     QFAIL("an incomplete folder was taken");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), err::FileNotFound);
@@ -292,7 +288,7 @@ void AppFolderTest::killedLayoutsAreCleared() {
       QVERIFY(QDir().mkpath(share + name + "/BSXDATA"));
       if (name != ".bumblesnoot-Fresh1") QVERIFY(backdate(share + name, LeftoverMinutes + 1));
     }
-    QCOMPARE(appfolder::locate(std::nullopt, where_), share + "bumblesnoot/");
+    QCOMPARE(app::appfolder::locate(std::nullopt, where_), share + "bumblesnoot/");
     QStringList expected = kept + QStringList{"bumblesnoot"};
     expected.sort();
     QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
@@ -317,7 +313,7 @@ void AppFolderTest::failedLayoutLeavesNoFolder() {
   const auto before = snapshot(root() + "/home");
 
   try {
-    appfolder::locate(std::nullopt, where_);
+    app::appfolder::locate(std::nullopt, where_);
     QFAIL("the layout did not fail");
   } catch (const BsxError& e) {
     QCOMPARE(e.code(), err::PathFileAccess);
@@ -373,12 +369,12 @@ void AppFolderTest::picturesHome() {
   where_.configHome = root() + "/config";
   if (!userDirs.isEmpty()) writeFile(where_.configHome + "/user-dirs.dirs", userDirs.toUtf8());
   const QString want = expected.startsWith("@") ? expected.replace("@", root()) : where_.home + "/" + expected;
-  QCOMPARE(appfolder::picturesHome(where_), want);
+  QCOMPARE(app::appfolder::picturesHome(where_), want);
   // Without XDG_CONFIG_HOME the file is looked for in ~/.config.
   if (!userDirs.isEmpty()) {
     QVERIFY(QFile::rename(where_.configHome, where_.home + "/.config"));
     where_.configHome.clear();
-    QCOMPARE(appfolder::picturesHome(where_), want);
+    QCOMPARE(app::appfolder::picturesHome(where_), want);
   }
 }
 

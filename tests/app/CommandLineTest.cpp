@@ -50,7 +50,7 @@ void CommandLineTest::accepted() {
   QFETCH(QString, appFolder);
   QFETCH(QString, picture);
   QFETCH(QString, thumbnail);
-  const cmdline::Parsed parsed = cmdline::parse(QStringList{"bumblesnoot"} + arguments);
+  const app::cmdline::Parsed parsed = app::cmdline::parse(QStringList{"bumblesnoot"} + arguments);
   QVERIFY2(!parsed.exitCode, qPrintable(parsed.err));
   QCOMPARE(parsed.options.appFolder.value_or("-"), appFolder);
   QCOMPARE(parsed.options.picture.value_or("-"), picture);
@@ -91,7 +91,7 @@ void CommandLineTest::endsAtOnce() {
   QFETCH(int, exitCode);
   QFETCH(QString, out);
   QFETCH(QString, err);
-  const cmdline::Parsed parsed = cmdline::parse(QStringList{"bumblesnoot"} + arguments);
+  const app::cmdline::Parsed parsed = app::cmdline::parse(QStringList{"bumblesnoot"} + arguments);
   QCOMPARE(parsed.exitCode.value_or(-1), exitCode);
   QVERIFY2(out.isEmpty() ? parsed.out.isEmpty() : parsed.out.startsWith(out), qPrintable(parsed.out));
   QCOMPARE(parsed.err.section('\n', 0, 0), err);

@@ -122,12 +122,12 @@ void LibraryTablesTest::itemKey() {
   QFETCH(int, group);
   QFETCH(int, item);
   QFETCH(QString, key);
-  QCOMPARE(QString::fromStdString(library::itemKey(group, item)), key);
+  QCOMPARE(QString::fromStdString(raster::itemKey(group, item)), key);
 }
 
 void LibraryTablesTest::itemKeysSortNumerically() {
-  QVERIFY(library::itemKey(6, 9) < library::itemKey(6, 10));
-  QVERIFY(library::itemKey(5, 999) < library::itemKey(6, 0));
+  QVERIFY(raster::itemKey(6, 9) < raster::itemKey(6, 10));
+  QVERIFY(raster::itemKey(5, 999) < raster::itemKey(6, 0));
 }
 
 void LibraryTablesTest::emptyGroupHasNoItemZero() {
@@ -138,17 +138,17 @@ void LibraryTablesTest::emptyGroupHasNoItemZero() {
   QVERIFY2(app.ok(), qPrintable(app.error()));
   xb::Table* dtl = BSXModule::groupDtl();
   xb::d4tagSelect(dtl, xb::d4tag(dtl, "GD_KEY"));
-  QVERIFY(xb::d4seek(dtl, library::itemKey(3, 0)) != xb::r4success);
-  QCOMPARE(xb::d4seek(dtl, library::itemKey(4, 4)), xb::r4success);
+  QVERIFY(xb::d4seek(dtl, raster::itemKey(3, 0)) != xb::r4success);
+  QCOMPARE(xb::d4seek(dtl, raster::itemKey(4, 4)), xb::r4success);
   QCOMPARE(xb::f4int(xb::d4field(dtl, "ITEM_NBR")), 4);
 }
 
 void LibraryTablesTest::cp1252RoundTrip() {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  const QString text = cp1252::toUnicode(all);
+  const QString text = raster::cp1252::toUnicode(all);
   QCOMPARE(text.size(), qsizetype(256));
-  QVERIFY(cp1252::fromUnicode(text) == all);
+  QVERIFY(raster::cp1252::fromUnicode(text) == all);
 }
 
 void LibraryTablesTest::cp1252Characters_data() {
@@ -167,8 +167,8 @@ void LibraryTablesTest::cp1252Characters_data() {
 void LibraryTablesTest::cp1252Characters() {
   QFETCH(QString, text);
   QFETCH(QByteArray, bytes);
-  QCOMPARE(QByteArray::fromStdString(cp1252::fromUnicode(text)), bytes);
-  if (!bytes.contains('?')) QCOMPARE(cp1252::toUnicode(bytes.toStdString()), text);
+  QCOMPARE(QByteArray::fromStdString(raster::cp1252::fromUnicode(text)), bytes);
+  if (!bytes.contains('?')) QCOMPARE(raster::cp1252::toUnicode(bytes.toStdString()), text);
 }
 
 QTEST_MAIN(LibraryTablesTest)

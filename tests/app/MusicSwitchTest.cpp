@@ -5,6 +5,7 @@
 #include "MainWindowControls.h"
 #include "MusicRender.h"
 
+#include "FileBytes.h"
 #include "app/Music.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
@@ -37,11 +38,6 @@ struct Start {
 
   std::shared_ptr<SharedSynth> synth;
 };
-
-QByteArray fileText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -91,8 +87,8 @@ void TestAppMusic::settingsFile() {
   // Written back as the one form, the other keys kept.
   UserSettings().setMusic(!music);
   QCOMPARE(UserSettings().music(), !music);
-  QVERIFY2(fileText(file).contains(music ? "music=false" : "music=true"), fileText(file).constData());
-  if (contents.contains("crayonBox")) QVERIFY(fileText(file).contains("crayonBox=true"));
+  QVERIFY2(fileBytes(file).contains(music ? "music=false" : "music=true"), fileBytes(file).constData());
+  if (contents.contains("crayonBox")) QVERIFY(fileBytes(file).contains("crayonBox=true"));
 }
 
 // A check mark after the specified entries, with no key any of them uses.
@@ -143,7 +139,7 @@ void TestAppMusic::musicOffSurvivesARestart() {
     QVERIFY(!c.OPTIONSMUSIC->isChecked());
     QCOMPARE(first.synth->state(), State::Off);
     QVERIFY(first.synth->synth() == nullptr);
-    QVERIFY2(fileText(file).contains("music=false"), fileText(file).constData());
+    QVERIFY2(fileBytes(file).contains("music=false"), fileBytes(file).constData());
   }
   {
     Start second;
@@ -156,7 +152,7 @@ void TestAppMusic::musicOffSurvivesARestart() {
     c.OPTIONSMUSIC->trigger();
     QVERIFY(c.OPTIONSMUSIC->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(second.synth->state(), State::Ready, 10000);
-    QVERIFY(fileText(file).contains("music=true"));
+    QVERIFY(fileBytes(file).contains("music=true"));
   }
 }
 

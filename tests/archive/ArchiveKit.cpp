@@ -76,29 +76,18 @@ QByteArray fromBytes(const bsxarc::Bytes& b) {
   return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
 }
 
-bool writeFile(const QString& path, const QByteArray& data) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void makeLibrary(const QString& folder) {
   QRandomGenerator rng(42);
   QByteArray image(150000, Qt::Uninitialized);
   for (char& c : image) c = char(rng.bounded(256));
-  writeFile(folder + "/GROUPHDR.DBF", "header table");
-  writeFile(folder + "/GROUPHDR.BXI", "header index");
-  writeFile(folder + "/GROUPDTL.DBF", QByteArray(5000, 'd'));
-  writeFile(folder + "/IMAGES/RTIMAGE.BMP", image);
-  writeFile(folder + "/PICS/BEARD01.PIC", "beard one");
-  writeFile(folder + "/PICS/BEARD39.PIC", "the marker");
-  writeFile(folder + "/PICS/ZZTOP.PIC", "sorts after the marker");
-  writeFile(folder + "/PICS/EMPTY.PIC", QByteArray());
+  writeFileBytes(folder + "/GROUPHDR.DBF", "header table");
+  writeFileBytes(folder + "/GROUPHDR.BXI", "header index");
+  writeFileBytes(folder + "/GROUPDTL.DBF", QByteArray(5000, 'd'));
+  writeFileBytes(folder + "/IMAGES/RTIMAGE.BMP", image);
+  writeFileBytes(folder + "/PICS/BEARD01.PIC", "beard one");
+  writeFileBytes(folder + "/PICS/BEARD39.PIC", "the marker");
+  writeFileBytes(folder + "/PICS/ZZTOP.PIC", "sorts after the marker");
+  writeFileBytes(folder + "/PICS/EMPTY.PIC", QByteArray());
 }
 
 QMap<QString, QByteArray> snapshot(const QString& folder) {
@@ -115,7 +104,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     else if (fi.isDir())
       out[rel] = "<folder>";
     else
-      out[rel] = readFile(fi.filePath());
+      out[rel] = fileBytes(fi.filePath());
   }
   return out;
 }
@@ -128,7 +117,7 @@ bool installPayload(const QString& appDir, const QByteArray& payload) {
   return bsxarc::writeArchive(toBytes(payload), exePath(appDir).toStdString(), &error);
 }
 
-bool installRaw(const QString& appDir, const QByteArray& tail) { return writeFile(exePath(appDir), tail); }
+bool installRaw(const QString& appDir, const QByteArray& tail) { return writeFileBytes(exePath(appDir), tail); }
 
 static Run runProcess(const QString& program, const QStringList& args, const QString& workingDir,
                       const QString& orderLog) {

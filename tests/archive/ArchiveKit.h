@@ -3,6 +3,7 @@
 // tree and runs of the extractor as its own process.
 #pragma once
 
+#include "FileBytes.h"
 #include "Pack.h"
 
 #include <QByteArray>
@@ -26,10 +27,6 @@ QByteArray makeTar(const QList<TarEntry>& entries, bsxarc::Compression compressi
 
 bsxarc::Bytes toBytes(const QByteArray& a);
 QByteArray fromBytes(const bsxarc::Bytes& b);
-
-// Writes (creating parent folders) or reads a whole file.
-bool writeFile(const QString& path, const QByteArray& data);
-QByteArray readFile(const QString& path);
 
 // A small library: tables, an item image and item pictures sorting both before
 // and after the marker PICS/BEARD39.PIC.

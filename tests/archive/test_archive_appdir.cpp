@@ -27,20 +27,20 @@ class TestArchiveAppDir : public QObject {
   void initTestCase() {
     QVERIFY(tmp_.isValid());
     kit::makeLibrary(tmp_.filePath("stdlib/BSXLIB"));
-    kit::writeFile(tmp_.filePath("bsxdata/BSXDATA/TOON0.BMP"), "strip");
-    kit::writeFile(tmp_.filePath("bsxdata/BSXDATA/qxtune1.mid"), "tune");
+    writeFileBytes(tmp_.filePath("bsxdata/BSXDATA/TOON0.BMP"), "strip");
+    writeFileBytes(tmp_.filePath("bsxdata/BSXDATA/qxtune1.mid"), "tune");
   }
 
   void layout() {
     const QString appdir = tmp_.filePath("appdir");
     // Left-overs of an earlier staging go.
-    kit::writeFile(appdir + "/BSX.INI", "[Bumblesnoot]");
-    kit::writeFile(appdir + "/bsxlib/PICS/BEARD39.PIC", "stale");
+    writeFileBytes(appdir + "/BSX.INI", "[Bumblesnoot]");
+    writeFileBytes(appdir + "/bsxlib/PICS/BEARD39.PIC", "stale");
     QVERIFY(stage(appdir, tmp_.filePath("stdlib/BSXLIB"), tmp_.filePath("bsxdata/BSXDATA")));
     QCOMPARE(kit::snapshot(appdir).keys(),
              QStringList({"BSXDATA", "BSXDATA/TOON0.BMP", "BSXDATA/qxtune1.mid", "bsxlib", "bsxlib/bsxlib.exe"}));
     QVERIFY(!QFileInfo(appdir + "/bsxlib/bsxlib.exe").isExecutable());
-    QCOMPARE(kit::readFile(appdir + "/BSXDATA/TOON0.BMP"), QByteArray("strip"));
+    QCOMPARE(fileBytes(appdir + "/BSXDATA/TOON0.BMP"), QByteArray("strip"));
 
     // The extractor unpacks the staged archive in place.
     kit::Run r = kit::runExtractor(appdir, {"-d", "-o"});
@@ -50,7 +50,7 @@ class TestArchiveAppDir : public QObject {
     QCOMPARE(unpacked, kit::snapshot(tmp_.filePath("stdlib/BSXLIB")));
 
     // The depfile names the library's files, so changing one restages.
-    const QByteArray deps = kit::readFile(tmp_.filePath("stage.d"));
+    const QByteArray deps = fileBytes(tmp_.filePath("stage.d"));
     QVERIFY(deps.startsWith(tmp_.filePath("stage.stamp").toUtf8() + ":"));
     QVERIFY(deps.contains(tmp_.filePath("stdlib/BSXLIB/PICS/ZZTOP.PIC").toUtf8()));
     QVERIFY(deps.contains(tmp_.filePath("bsxdata/BSXDATA/qxtune1.mid").toUtf8()));

@@ -39,7 +39,7 @@ class TestArchiveRefusals : public QObject {
   // must look the same after the run.
   QString freshRoot() {
     const QString root = tmp_.filePath(QString::number(++case_));
-    kit::writeFile(root + "/bystander.txt", "untouched");
+    writeFileBytes(root + "/bystander.txt", "untouched");
     QDir().mkpath(root + "/app/bsxlib");
     return root;
   }
@@ -60,7 +60,7 @@ class TestArchiveRefusals : public QObject {
     QTest::addColumn<QByteArray>("front");
     QTest::newRow("the archive alone") << QByteArray();
     // A folder laid out by an earlier version holds its archive behind its own extractor.
-    QTest::newRow("behind an extractor program") << kit::readFile(BSX_EXTRACTOR);
+    QTest::newRow("behind an extractor program") << fileBytes(BSX_EXTRACTOR);
   }
   void goodPayloadIsAccepted() {
     // The baseline the other cases change one thing of.
@@ -69,7 +69,7 @@ class TestArchiveRefusals : public QObject {
     QVERIFY(kit::installRaw(root + "/app", front + withTrailer(goodPayload())));
     kit::Run r = kit::runExtractor(root + "/app", {"-d", "-o"});
     QVERIFY2(r.exitCode == 0, r.stdErr.constData());
-    QCOMPARE(kit::readFile(root + "/app/bsxlib/PICS/BEARD39.PIC"), QByteArray("marker"));
+    QCOMPARE(fileBytes(root + "/app/bsxlib/PICS/BEARD39.PIC"), QByteArray("marker"));
   }
 
   void damaged_data() {
@@ -186,7 +186,7 @@ class TestArchiveRefusals : public QObject {
     QDir().mkpath(outside);
     if (setup == "linkedfolder") QVERIFY(QFile::link(outside, lib + "/PICS"));
     if (setup == "folderforfile") QVERIFY(QDir().mkpath(lib + "/GROUPHDR.DBF"));
-    if (setup == "fileforfolder") QVERIFY(kit::writeFile(lib + "/PICS", "plain file"));
+    if (setup == "fileforfolder") QVERIFY(writeFileBytes(lib + "/PICS", "plain file"));
     QVERIFY(kit::installPayload(root + "/app", goodPayload()));
     expectRefusal(root);
   }

@@ -69,7 +69,7 @@ class TestArchiveRoundTrip : public QObject {
 
     // Each file is put in place once, the marker after all others, and its
     // time is not before any other file's.
-    QStringList order = QString::fromUtf8(kit::readFile(log)).split('\n', Qt::SkipEmptyParts);
+    QStringList order = QString::fromUtf8(fileBytes(log)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(order.size(), 8);
     QCOMPARE(order.last(), QString("PICS/BEARD39.PIC"));
     QCOMPARE(order.removeDuplicates(), 0);
@@ -139,8 +139,8 @@ class TestArchiveRoundTrip : public QObject {
     const QString log = tmp_.filePath("case.log");
     kit::Run r = kit::runExtractor(app, {"-d", "-o"}, log);
     QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
-    QCOMPARE(kit::readFile(log), QByteArray("Pics/Zz.pic\na.dbf\nPics/Beard39.pic\n"));
-    QCOMPARE(kit::readFile(app + "/bsxlib/Pics/Beard39.pic"), QByteArray("m"));
+    QCOMPARE(fileBytes(log), QByteArray("Pics/Zz.pic\na.dbf\nPics/Beard39.pic\n"));
+    QCOMPARE(fileBytes(app + "/bsxlib/Pics/Beard39.pic"), QByteArray("m"));
   }
 
   void secondRunOverwrites() {
@@ -148,8 +148,8 @@ class TestArchiveRoundTrip : public QObject {
     QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
     QCOMPARE(kit::runExtractor(app, {"-d", "-o"}).exitCode, 0);
     // A damaged and a half-finished library are made whole again.
-    QVERIFY(kit::writeFile(app + "/bsxlib/GROUPHDR.DBF", "x"));
-    QVERIFY(kit::writeFile(app + "/bsxlib/IMAGES/RTIMAGE.BMP", QByteArray(400000, 'y')));
+    QVERIFY(writeFileBytes(app + "/bsxlib/GROUPHDR.DBF", "x"));
+    QVERIFY(writeFileBytes(app + "/bsxlib/IMAGES/RTIMAGE.BMP", QByteArray(400000, 'y')));
     QVERIFY(QFile::remove(app + "/bsxlib/PICS/BEARD39.PIC"));
     // A link where a file goes is replaced, not written through.
     QVERIFY(QFile::remove(app + "/bsxlib/PICS/ZZTOP.PIC"));
@@ -172,7 +172,7 @@ class TestArchiveRoundTrip : public QObject {
                                  "IMAGES/.bsxtmp." + gone + ".3"};
     const QStringList kept = {"PICS/.bsxtmp." + live + ".1", "PICS/.bsxtmp." + gone + ".x1",
                               "PICS/bsxtmp." + gone + ".1", "NOTES/.bsxtmp." + gone + ".1"};
-    for (const QString& name : cleared + kept) QVERIFY(kit::writeFile(app + "/bsxlib/" + name, "x"));
+    for (const QString& name : cleared + kept) QVERIFY(writeFileBytes(app + "/bsxlib/" + name, "x"));
     kit::Run r = kit::runExtractor(app, {"-d", "-o"});
     QVERIFY2(r.finished && r.exitCode == 0, r.stdErr.constData());
     for (const QString& name : cleared) QVERIFY2(!QFileInfo::exists(app + "/bsxlib/" + name), qPrintable(name));
@@ -183,7 +183,7 @@ class TestArchiveRoundTrip : public QObject {
     const QString app = tmp_.filePath("noover");
     QVERIFY(kit::installPayload(app, packed(lib_, Compression::Gzip)));
     QCOMPARE(kit::runExtractor(app, {"-d", "-o"}).exitCode, 0);
-    QVERIFY(kit::writeFile(app + "/bsxlib/PICS/ZZTOP.PIC", "changed"));
+    QVERIFY(writeFileBytes(app + "/bsxlib/PICS/ZZTOP.PIC", "changed"));
     QVERIFY(QFile::remove(app + "/bsxlib/PICS/BEARD39.PIC"));
     const auto before = kit::snapshot(app);
     kit::Run r = kit::runExtractor(app, {"-d"});
@@ -202,8 +202,8 @@ class TestArchiveRoundTrip : public QObject {
     const QStringList names = unpacked(app).keys();
     QCOMPARE(names, QStringList({"BEARD01.PIC", "BEARD39.PIC", "EMPTY.PIC", "GROUPDTL.DBF", "GROUPHDR.BXI",
                                  "GROUPHDR.DBF", "RTIMAGE.BMP", "ZZTOP.PIC"}));
-    QCOMPARE(kit::readFile(app + "/bsxlib/RTIMAGE.BMP"), kit::readFile(lib_ + "/IMAGES/RTIMAGE.BMP"));
-    QVERIFY(kit::readFile(log).endsWith("\nBEARD39.PIC\n"));
+    QCOMPARE(fileBytes(app + "/bsxlib/RTIMAGE.BMP"), fileBytes(lib_ + "/IMAGES/RTIMAGE.BMP"));
+    QVERIFY(fileBytes(log).endsWith("\nBEARD39.PIC\n"));
   }
 
   void unpacksBesideTheArchiveFromAnyFolder() {

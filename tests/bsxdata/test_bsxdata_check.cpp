@@ -1,4 +1,5 @@
 // The program's check that a data file is its own.
+#include "FileBytes.h"
 #include "present/ArtworkCheck.h"
 
 #include <QDir>
@@ -13,16 +14,6 @@ QString dataFile(const QString& name) { return QStringLiteral(BSXDATA_DIR "/") +
 
 const QStringList kNames = {"TOON0.BMP",   "BUMBLE0.BMP", "SNOOT0.BMP",  "SWHEAD0.BMP", "LOGO.BMP",   "PAINT.BMP",
                             "POINTER.PNG", "BSX.PNG",     "qxtune1.mid", "qxtune2.mid", "qxtune4.mid"};
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -59,7 +50,7 @@ void TestBsxdataCheck::acceptsBuiltFile_data() {
 void TestBsxdataCheck::acceptsBuiltFile() {
   QFETCH(QString, name);
   QVERIFY(artworkIsOurs(dataFile(name)));
-  QVERIFY(artworkBytesAreOurs(name, readAll(dataFile(name))));
+  QVERIFY(artworkBytesAreOurs(name, fileBytes(dataFile(name))));
 }
 
 void TestBsxdataCheck::nameMatchIgnoresCase() {
@@ -67,10 +58,10 @@ void TestBsxdataCheck::nameMatchIgnoresCase() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   for (const QString& name : kNames) {
-    const QByteArray bytes = readAll(dataFile(name));
+    const QByteArray bytes = fileBytes(dataFile(name));
     for (const QString& variant : {name.toLower(), name.toUpper()}) {
       const QString path = dir.filePath(variant);
-      QVERIFY(writeAll(path, bytes));
+      QVERIFY(writeFileBytes(path, bytes));
       QVERIFY2(artworkIsOurs(path), qPrintable(variant));
       QFile::remove(path);
     }
@@ -90,7 +81,7 @@ void TestBsxdataCheck::refusesChanges_data() {
 void TestBsxdataCheck::refusesChanges() {
   QFETCH(QString, name);
   QFETCH(QString, change);
-  QByteArray bytes = readAll(dataFile(name));
+  QByteArray bytes = fileBytes(dataFile(name));
   QVERIFY(!bytes.isEmpty());
   if (change == QLatin1String("first byte")) bytes[0] = char(bytes[0] ^ 1);
   if (change == QLatin1String("middle byte")) bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x80);
@@ -100,7 +91,7 @@ void TestBsxdataCheck::refusesChanges() {
   if (change == QLatin1String("empty")) bytes.clear();
   QTemporaryDir dir;
   const QString path = dir.filePath(name);
-  QVERIFY(writeAll(path, bytes));
+  QVERIFY(writeFileBytes(path, bytes));
   QVERIFY(!artworkIsOurs(path));
   QVERIFY(!artworkBytesAreOurs(name, bytes));
 }
@@ -125,7 +116,8 @@ void TestBsxdataCheck::refusesUnknownAndMissing() {
   QFETCH(QString, path);
   QTemporaryDir dir;
   // The copies hold TOON0.BMP's bytes; for "SNOOT0.BMP" that is the wrong picture.
-  if (!copyAs.isEmpty()) QVERIFY(writeAll(dir.filePath(copyAs), readAll(dataFile(QStringLiteral("TOON0.BMP")))));
+  if (!copyAs.isEmpty())
+    QVERIFY(writeFileBytes(dir.filePath(copyAs), fileBytes(dataFile(QStringLiteral("TOON0.BMP")))));
   if (path.startsWith(QLatin1String("dir/"))) QVERIFY(QDir(dir.path()).mkpath(path));
   QVERIFY(!artworkIsOurs(dir.filePath(path)));
   QVERIFY(artworkDigest(QStringLiteral("OTHER.BMP")).isEmpty());

@@ -2,6 +2,7 @@
 // rendering at checked sizes, and the generated digest source.
 #include "DataManifest.h"
 #include "DigestSource.h"
+#include "FileBytes.h"
 #include "SvgArtwork.h"
 
 #include <QCryptographicHash>
@@ -14,11 +15,6 @@ namespace {
 const QByteArray kSquare =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\" viewBox=\"0 0 10 8\">"
     "<rect x=\"2\" y=\"2\" width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>";
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -96,9 +92,9 @@ void TestBsxdataTool::manifestOfTheRepository() {
 
 void TestBsxdataTool::borrowedDefinitions() {
   QTemporaryDir dir;
-  QVERIFY(writeFile(dir.filePath("parts.svg"),
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><rect id=\"box\" width=\"4\" height=\"4\" "
-                    "fill=\"#00ff00\"/></defs></svg>"));
+  QVERIFY(writeFileBytes(dir.filePath("parts.svg"),
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><rect id=\"box\" width=\"4\" height=\"4\" "
+                         "fill=\"#00ff00\"/></defs></svg>"));
   const QByteArray source =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
       "height=\"8\" viewBox=\"0 0 10 8\"><use xlink:href=\"parts.svg#box\" x=\"3\" y=\"2\"/></svg>";
@@ -126,7 +122,7 @@ void TestBsxdataTool::borrowingFailures() {
   QFETCH(QByteArray, lender);
   QFETCH(QString, complaint);
   QTemporaryDir dir;
-  if (!lender.isEmpty()) QVERIFY(writeFile(dir.filePath("parts.svg"), lender));
+  if (!lender.isEmpty()) QVERIFY(writeFileBytes(dir.filePath("parts.svg"), lender));
   QString error;
   const QByteArray svg = inlineSharedDefs(
       "<svg xmlns=\"http://www.w3.org/2000/svg\"><use href=\"parts.svg#box\"/></svg>", dir.path(), &error);

@@ -1,5 +1,6 @@
 // The tunes of the data folder, read back with a reader of our own, and the
 // note-list compiler that makes them.
+#include "FileBytes.h"
 #include "SmfReader.h"
 #include "SmfWriter.h"
 #include "TuneText.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-QByteArray readData(const QString& name) {
-  QFile f(QStringLiteral(BSXDATA_DIR "/") + name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readData(const QString& name) { return fileBytes(QStringLiteral(BSXDATA_DIR "/") + name); }
 
 }  // namespace
 

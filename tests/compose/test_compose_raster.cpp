@@ -153,8 +153,8 @@ void ComposeRasterTest::redrawItems() {
   items[5] = {3, 50, 10, 12, 9};
 
   QImage picture;
-  compose::clearToBackground(picture, background, qRgb(255, 255, 255));
-  compose::drawCurrentItems(picture, items, holders);
+  raster::clearToBackground(picture, background, qRgb(255, 255, 255));
+  raster::drawCurrentItems(picture, items, holders);
   QCOMPARE(picture, reference(background, items, holders));
   if (w <= 0 || h <= 0) {
     items[2].item = -1;
@@ -169,23 +169,23 @@ void ComposeRasterTest::redrawStartsFromBackground() {
   CurrentItems items{};
   items[0] = {0, 5, 5, 20, 20};
   QImage picture;
-  compose::clearToBackground(picture, background, 0);
-  compose::drawCurrentItems(picture, items, holders);
+  raster::clearToBackground(picture, background, 0);
+  raster::drawCurrentItems(picture, items, holders);
   // A second item of the same group replaces the first; the holder's old
   // image is not drawn for a group without a current item.
   holders[0] = item(10, 10);
   items[0] = {1, 30, 30, 10, 10};
   items[1] = {-1, 0, 0, 20, 20};
   holders[1] = item(20, 20);
-  compose::clearToBackground(picture, background, 0);
-  compose::drawCurrentItems(picture, items, holders);
+  raster::clearToBackground(picture, background, 0);
+  raster::drawCurrentItems(picture, items, holders);
   QCOMPARE(picture, reference(background, items, holders));
   QCOMPARE(picture.pixel(5, 5), background.pixel(5, 5));
 }
 
 void ComposeRasterTest::clearWithoutBackground() {
   QImage picture = patterned(30, 20);
-  compose::clearToBackground(picture, QImage(), qRgb(255, 255, 255));
+  raster::clearToBackground(picture, QImage(), qRgb(255, 255, 255));
   QCOMPARE(picture, solid(30, 20, qRgb(255, 255, 255)));
 }
 
@@ -206,7 +206,7 @@ void ComposeRasterTest::partsCaptions() {
   QFETCH(QStringList, names);
   QFETCH(QStringList, captions);
   const std::vector<QString> list(names.begin(), names.end());
-  const std::vector<QString> got = compose::partsCaptions(list);
+  const std::vector<QString> got = raster::partsCaptions(list);
   QCOMPARE(QStringList(got.begin(), got.end()), captions);
 }
 

@@ -58,7 +58,7 @@ struct DemoRun {
   }
   QImage buttonPicture(int group) const { return controls(form).picOptionButton[size_t(group)]->picture(); }
   QImage pic(int group, int item) const {
-    return compose::loadLibraryBitmap(BSXModule::folders().pics, FixtureLibrary::item(group, item).picName);
+    return library::loadLibraryBitmap(BSXModule::folders().pics, FixtureLibrary::item(group, item).picName);
   }
   MainWindowControls c() const { return controls(form); }
   QTimer* timer() const { return form->findChild<QTimer*>(QStringLiteral("tmrDemoTimer")); }
@@ -337,7 +337,7 @@ void TestDemoMode::surpriseIsOneUndoStepWithPaintKept() {
   QVERIFY(run.ok());
   installFileCommands();
   const QPoint outside(3, 3);  // the white round every face
-  paintState().paintColor = colorref::fromRgb(0, 200, 0);
+  paintState().paintColor = raster::colorref::fromRgb(0, 200, 0);
   run.form->picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, outside);
   files::recordPictureStep();
   const QImage painted = run.picture();

@@ -45,6 +45,12 @@ struct Session {
     host.selectedItem = item;
   }
   // Loads and shows the editor (not modally: the test drives it).
+  // The editor open to add to group; null when the fixture or the editor failed.
+  frmSelectImage* openForAdd(int group) {
+    if (!app.ok()) return nullptr;
+    forAdd(group);
+    return open();
+  }
   frmSelectImage* open() {
     editor = frmSelectImage::load(host, form);
     if (editor) editor->show();

@@ -86,15 +86,15 @@ void EditorHelpersTest::pressInsideOnly() {
   QFETCH(QPoint, image);
   QFETCH(QPoint, press);
   QFETCH(bool, starts);
-  QCOMPARE(itemdrag::pressStartsDrag(image, QSize(30, 40), press), starts);
+  QCOMPARE(raster::itemdrag::pressStartsDrag(image, QSize(30, 40), press), starts);
 }
 
 void EditorHelpersTest::dragFollowsPointerFromPress() {
   // Where the image lands depends on the press and the pointer only, never on the path between.
   const QPoint image(50, 60), origin(70, 75);
-  QCOMPARE(itemdrag::dragPosition(image, origin, QPoint(80, 70)), QPoint(60, 55));
-  QCOMPARE(itemdrag::dragPosition(image, origin, origin), image);
-  QCOMPARE(itemdrag::dragPosition(image, origin, QPoint(-10, -40)), QPoint(-30, -55));
+  QCOMPARE(raster::itemdrag::dragPosition(image, origin, QPoint(80, 70)), QPoint(60, 55));
+  QCOMPARE(raster::itemdrag::dragPosition(image, origin, origin), image);
+  QCOMPARE(raster::itemdrag::dragPosition(image, origin, QPoint(-10, -40)), QPoint(-30, -55));
 }
 
 void EditorHelpersTest::dragStepMatchesWholeRedraw() {
@@ -102,7 +102,7 @@ void EditorHelpersTest::dragStepMatchesWholeRedraw() {
   const QImage image = randomPicture(QSize(31, 23), 11, 20);
   QImage layer = expectedLayer(clean, image, QPoint(0, 0));
   QImage patch(image.size(), QImage::Format_RGB32);
-  itemdrag::takePatch(patch, clean, QPoint(0, 0));
+  raster::itemdrag::takePatch(patch, clean, QPoint(0, 0));
 
   // A walk through the inside, across every edge, wholly off and back.
   const QList<QPoint> walk = {{5, 4},    {6, 4},     {40, 30},  {80, 70}, {90, 80}, {120, 120}, {-10, -5},
@@ -110,7 +110,7 @@ void EditorHelpersTest::dragStepMatchesWholeRedraw() {
   QPoint from(0, 0);
   for (const QPoint& to : walk) {
     const QImage before = layer.copy();
-    const auto changed = itemdrag::dragStep(layer, patch, image, from, to);
+    const auto changed = raster::itemdrag::dragStep(layer, patch, image, from, to);
     QCOMPARE(layer, expectedLayer(clean, image, to));
     for (int y = 0; y < layer.height(); ++y)
       for (int x = 0; x < layer.width(); ++x)

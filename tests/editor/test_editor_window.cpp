@@ -6,6 +6,7 @@
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
+#include "FileBytes.h"
 #include "app/BSXModule.h"
 #include "app/CommandHooks.h"
 #include "compose/PictureBox.h"
@@ -56,11 +57,6 @@ QImage drawing(QSize size, int seed) {
 QString writeBitmap(const QString& path, const QImage& image) {
   const QImage mono = image.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither | Qt::MonoOnly);
   return mono.save(path, "BMP") ? path : QString();
-}
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
@@ -152,7 +148,7 @@ void EditorWindowTest::layout() {
   QCOMPARE(controls(w).fldGroupName->geometry(), QRect(486, 149, 112, 20));
   QCOMPARE(controls(w).fldImageFile->geometry(), QRect(486, 205, 111, 20));
   QCOMPARE(controls(w).picScaled->geometry(), QRect(506, 269, 71, 71));
-  QCOMPARE(controls(w).picScaled->clientRect().size(), QSize(scaling::SampleSize, scaling::SampleSize));
+  QCOMPARE(controls(w).picScaled->clientRect().size(), QSize(raster::scaling::SampleSize, raster::scaling::SampleSize));
   QCOMPARE(controls(w).btnLoad->geometry(), QRect(463, 418, 49, 33));
   QCOMPARE(controls(w).btnSave->geometry(), QRect(519, 418, 49, 33));
   QCOMPARE(controls(w).btnExit->geometry(), QRect(575, 418, 49, 33));
@@ -228,9 +224,8 @@ void EditorWindowTest::templateSources() {
 
 void EditorWindowTest::loadShowsImageAtOrigin() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(120, 80), 5));
   load(s, writeBitmap(s.outside("EYES03.BMP"), image));
 
@@ -250,7 +245,7 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
   QCOMPARE(w->imagePosition(), QPoint(0, 0));
   QCOMPARE(controls(w).picOption->picture().size(), QSize(120, 80));
   QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(0, 0)));
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, false, false).sample);
   // The screen shows the layers.
   const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(shown.copy(QRect(28, 18, 405, 388)), controls(w).picTemplate->image());
@@ -258,18 +253,17 @@ void EditorWindowTest::loadShowsImageAtOrigin() {
 
   // The check boxes rebuild the sample from scratch.
   controls(w).chkSqueeze->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, false).sample);
   controls(w).chkEnhance->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, true).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, true).sample);
   controls(w).chkEnhance->click();
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, true, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, true, false).sample);
 }
 
 void EditorWindowTest::cancelledOrBadLoadChangesNothing() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage before = controls(w).picTemplate->image();
 
   // Nothing loaded: nothing to drag, and the check boxes do nothing.
@@ -312,9 +306,8 @@ void EditorWindowTest::pressOnEdgesStartsNoDrag() {
   QFETCH(QPoint, press);
   QFETCH(bool, drags);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QTest::mousePress(controls(w).picTemplate, Qt::LeftButton, {}, press);
   QCOMPARE(w->dragging(), drags);
@@ -326,9 +319,8 @@ void EditorWindowTest::pressOnEdgesStartsNoDrag() {
 
 void EditorWindowTest::releaseWherePressedKeepsPosition() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(50, 40), 2));
   load(s, writeBitmap(s.outside("EYES05.BMP"), image));
   drag(w, QPoint(20, 20), {QPoint(90, 95)}, QPoint(120, 100));  // to (100, 80)
@@ -341,9 +333,8 @@ void EditorWindowTest::releaseWherePressedKeepsPosition() {
 
 void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(50, 40), 2)));
   QVERIFY(QTest::qWaitForWindowExposed(w));
   QCoreApplication::processEvents();
@@ -370,9 +361,8 @@ void EditorWindowTest::dragRedrawsOnlyTwoRectangles() {
 
 void EditorWindowTest::secondLoadStartsAtOrigin() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(50, 40), 2)));
   drag(w, QPoint(20, 20), {}, QPoint(170, 220));
   const QImage second = rgb(drawing(QSize(70, 30), 9));
@@ -386,9 +376,8 @@ void EditorWindowTest::secondLoadStartsAtOrigin() {
 
 void EditorWindowTest::addSavesItemAsShown() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const QImage image = rgb(drawing(QSize(120, 80), 4));
   const QString chosen = writeBitmap(s.outside("EYES07.BMP"), image);
   load(s, chosen);
@@ -414,8 +403,8 @@ void EditorWindowTest::addSavesItemAsShown() {
   QCOMPARE(r->text("IMAGE_DESC"), QStringLiteral("Round eyes"));
   QCOMPARE(table.live().size(), 3 + 2 + 1 + 0 + 5 + 2 + 1 + 1);
   // The files: the image byte for byte, the picture as the sample showed it, in one bit a pixel.
-  QCOMPARE(bytesOf(s.images() + "EYES07.BMP"), bytesOf(chosen));
-  const QByteArray pic = bytesOf(s.pics() + "EYES07.PIC");
+  QCOMPARE(fileBytes(s.images() + "EYES07.BMP"), fileBytes(chosen));
+  const QByteArray pic = fileBytes(s.pics() + "EYES07.PIC");
   QCOMPARE(pic.left(2), QByteArray("BM"));
   QCOMPARE(qFromLittleEndian<quint16>(pic.constData() + 28), quint16(1));
   QCOMPARE(rgb(QImage::fromData(pic, "BMP")), sample);
@@ -436,7 +425,7 @@ void EditorWindowTest::addSavesItemAsShown() {
   QVERIFY(!controls(w).btnSave->isEnabled());
   QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::LoadPrompt);
   QCOMPARE(controls(w).picTemplate->image(), designTemplate());
-  QCOMPARE(controls(w).picScaled->image(), scaling::blankSample());
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::blankSample());
   QCOMPARE(s.host.buttonsEnabled, 1);
   QVERIFY(!w->unloaded());
 }
@@ -454,9 +443,8 @@ void EditorWindowTest::addNumbersAndButton() {
   QFETCH(int, item);
   QFETCH(bool, buttonChanges);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(group);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(group);
+  QVERIFY(w);
   QCOMPARE(controls(w).fldItemNbr->text(), QString::number(item));
   const QImage buttonBefore = controls(s.form).picOptionButton[group]->image();
   load(s, writeBitmap(s.outside("PART.BMP"), drawing(QSize(64, 48), 6)));
@@ -474,12 +462,11 @@ void EditorWindowTest::addNumbersAndButton() {
 
 void EditorWindowTest::chosenInImagesIsNotCopied() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   // A bitmap that is in IMAGES but no item's yet.
   const QString inside = writeBitmap(s.images() + "EYES08.BMP", drawing(QSize(44, 33), 8));
-  const QByteArray bytes = bytesOf(inside);
+  const QByteArray bytes = fileBytes(inside);
   const QDateTime modified = QFileInfo(inside).lastModified();
   QTest::qWait(20);
   load(s, inside);
@@ -487,18 +474,17 @@ void EditorWindowTest::chosenInImagesIsNotCopied() {
   const std::optional<DbfRecord> r = recordOf(s.groupDtl(), Eyes, 2);
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("EYES08.BMP"));
-  QCOMPARE(bytesOf(inside), bytes);
+  QCOMPARE(fileBytes(inside), bytes);
   QCOMPARE(QFileInfo(inside).lastModified(), modified);
 }
 
 void EditorWindowTest::nameClashesKeepOtherFiles() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
-  const QByteArray image0 = bytesOf(s.images() + "EYES00.BMP");
-  const QByteArray pic0 = bytesOf(s.pics() + "EYES00.PIC");
-  const QByteArray template0 = bytesOf(s.images() + "DTIMAGE.BMP");
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
+  const QByteArray image0 = fileBytes(s.images() + "EYES00.BMP");
+  const QByteArray pic0 = fileBytes(s.pics() + "EYES00.PIC");
+  const QByteArray template0 = fileBytes(s.images() + "DTIMAGE.BMP");
 
   // Item 0's own image chosen again for a new item: shared as it is, its picture kept.
   load(s, s.images() + "EYES00.BMP");
@@ -519,10 +505,10 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
   QCOMPARE(renamed->text("IMAGE_NAME"), QStringLiteral("eyes002.bmp"));  // EYES001 names a picture file now
   QCOMPARE(renamed->text("PIC_NAME"), QStringLiteral("eyes002.PIC"));
   QCOMPARE(notTemplate->text("IMAGE_NAME"), QStringLiteral("DTIMAGE1.BMP"));
-  QCOMPARE(bytesOf(s.images() + "EYES00.BMP"), image0);
-  QCOMPARE(bytesOf(s.pics() + "EYES00.PIC"), pic0);
-  QCOMPARE(bytesOf(s.images() + "DTIMAGE.BMP"), template0);
-  QCOMPARE(bytesOf(s.images() + "eyes002.bmp"), bytesOf(s.outside("eyes00.bmp")));
+  QCOMPARE(fileBytes(s.images() + "EYES00.BMP"), image0);
+  QCOMPARE(fileBytes(s.pics() + "EYES00.PIC"), pic0);
+  QCOMPARE(fileBytes(s.images() + "DTIMAGE.BMP"), template0);
+  QCOMPARE(fileBytes(s.images() + "eyes002.bmp"), fileBytes(s.outside("eyes00.bmp")));
   // Every item's files load.
   for (int item = 0; item < 5; ++item) {
     s.fake.messages.clear();
@@ -533,9 +519,8 @@ void EditorWindowTest::nameClashesKeepOtherFiles() {
 
 void EditorWindowTest::sizeIsTheBitmapsWhateverTheSample() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("WIDE.BMP"), drawing(QSize(150, 45), 3)));
   controls(w).chkSqueeze->click();
   controls(w).chkEnhance->click();
@@ -550,9 +535,8 @@ void EditorWindowTest::sizeIsTheBitmapsWhateverTheSample() {
 
 void EditorWindowTest::emptyNameAccepted() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   controls(w).fldImageName->clear();
   QTest::mouseClick(controls(w).btnSave, Qt::LeftButton);
@@ -575,9 +559,8 @@ void EditorWindowTest::failedWriteLeavesNoRecord() {
   QFETCH(QString, blocked);
   QFETCH(QString, other);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   const int before = int(s.groupDtl().records.size());
   load(s, writeBitmap(s.outside("EYES05.BMP"), drawing(QSize(40, 30), 1)));
   QVERIFY(QDir(s.library()).rename(blocked, blocked + QStringLiteral(".away")));
@@ -618,9 +601,8 @@ void EditorWindowTest::filesWithoutRecordKept() {
   QFETCH(QString, image);
   QFETCH(QString, pic);
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   QFile file(s.library() + existing);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("someone else's");
@@ -632,8 +614,8 @@ void EditorWindowTest::filesWithoutRecordKept() {
   QVERIFY(r);
   QCOMPARE(r->text("IMAGE_NAME"), image);
   QCOMPARE(r->text("PIC_NAME"), pic);
-  QCOMPARE(bytesOf(s.library() + existing), QByteArray("someone else's"));
-  QCOMPARE(bytesOf(s.images() + image), bytesOf(s.outside("EYES05.BMP")));
+  QCOMPARE(fileBytes(s.library() + existing), QByteArray("someone else's"));
+  QCOMPARE(fileBytes(s.images() + image), fileBytes(s.outside("EYES05.BMP")));
   s.fake.messages.clear();
   Globals::subLoadItem(Eyes, 2, true, true);
   QCOMPARE(s.fake.messages.size(), 0);
@@ -656,7 +638,7 @@ void EditorWindowTest::changeOpensStoredItem() {
   QCOMPARE(controls(w).fldMessage->text(), frmSelectImage::DragPrompt);
   const QImage image = rgb(FixtureLibrary::itemImage(Eyes, 1));
   QCOMPARE(controls(w).picTemplate->image(), anded(designTemplate(), image, QPoint(item.x, item.y)));
-  QCOMPARE(controls(w).picScaled->image(), scaling::scaleItem(image, false, false).sample);
+  QCOMPARE(controls(w).picScaled->image(), raster::scaling::scaleItem(image, false, false).sample);
 }
 
 void EditorWindowTest::changeSavesAndCloses_data() {
@@ -708,7 +690,7 @@ void EditorWindowTest::changeWithNewBitmapCopiesIt() {
   QVERIFY(s.app.ok());
   s.forChange(Eyes, 1);
   frmSelectImage* w = s.open();
-  const QByteArray oldPic = bytesOf(s.pics() + "EYES01.PIC");
+  const QByteArray oldPic = fileBytes(s.pics() + "EYES01.PIC");
   const QImage image = rgb(drawing(QSize(80, 60), 7));
   const QString chosen = writeBitmap(s.outside("NEWEYE.BMP"), image);
   load(s, chosen);
@@ -719,8 +701,8 @@ void EditorWindowTest::changeWithNewBitmapCopiesIt() {
   QCOMPARE(r->text("IMAGE_NAME"), QStringLiteral("NEWEYE.BMP"));
   QCOMPARE(r->text("PIC_NAME"), QStringLiteral("NEWEYE.PIC"));
   QCOMPARE(QPoint(r->number("X"), r->number("Y")), QPoint(0, 0));
-  QCOMPARE(bytesOf(s.images() + "NEWEYE.BMP"), bytesOf(chosen));
-  QCOMPARE(bytesOf(s.pics() + "EYES01.PIC"), oldPic);  // the old picture stays
+  QCOMPARE(fileBytes(s.images() + "NEWEYE.BMP"), fileBytes(chosen));
+  QCOMPARE(fileBytes(s.pics() + "EYES01.PIC"), oldPic);  // the old picture stays
   Globals::subLoadItem(Eyes, 1, true, false);
   Globals::subRedraw();
   QCOMPARE(s.form->pictureImage(), anded(FixtureLibrary::templateImage(false), image, QPoint(0, 0)));
@@ -865,9 +847,8 @@ void EditorWindowTest::changeSurvivesKill() {
 // says so on the message line, follows the drag, and still saves the part.
 void EditorWindowTest::gapInTheDrawingIsRingedNotBlocked() {
   Session s;
-  QVERIFY(s.app.ok());
-  s.forAdd(Eyes);
-  frmSelectImage* w = s.open();
+  frmSelectImage* w = s.openForAdd(Eyes);
+  QVERIFY(w);
   QImage image(QSize(60, 60), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);

@@ -4,6 +4,7 @@
 #include "FilesSession.h"
 #include "MainWindowControls.h"
 
+#include "FileBytes.h"
 #include "compose/ChildLock.h"
 #include "compose/LockView.h"
 #include "compose/PictureBox.h"
@@ -32,11 +33,6 @@ QAction* action(FilesSession& s, const char* name) {
   return a;
 }
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A paint click on the real picture window, as a child makes it.
 void clickPaint(FilesSession& s, QPoint at, quint32 colour) {
   paintState().paintColor = colour;
@@ -50,7 +46,7 @@ void chooseParts(FilesSession& s, std::initializer_list<std::pair<int, int>> ite
 }
 
 struct Shown {
-  bsn::Picture picture;
+  raster::bsn::Picture picture;
   QImage image;
   static Shown of(const FilesSession& s) { return {files::currentPicture(), s.picture()}; }
   bool operator==(const Shown&) const = default;
@@ -94,7 +90,7 @@ class FilesBeyondTest : public QObject {
     // A save after an undo writes the earlier picture's bytes.
     const QString again = s.pictures() + QStringLiteral("again.bsn");
     s.saveAs(again);
-    QCOMPARE(readAll(again), readAll(first));
+    QCOMPARE(fileBytes(again), fileBytes(first));
     undo->trigger();
     QVERIFY(Shown::of(s) == parts);
     redo->trigger();
@@ -131,7 +127,7 @@ class FilesBeyondTest : public QObject {
     QVERIFY(action(s, "EDITUNDO")->isEnabled());
 
     files::PictureHistory history;
-    bsn::Picture picture;
+    raster::bsn::Picture picture;
     for (int i = 0; i < 20000; ++i) {
       picture.points = QList<PaintPoint>(100, PaintPoint{short(i % 400), 0, quint32(i), 0});
       history.record(picture);

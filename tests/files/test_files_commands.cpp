@@ -3,6 +3,8 @@
 #include "FilesSession.h"
 #include "MainWindowControls.h"
 
+#include "FileBytes.h"
+#include "ShownMessages.h"
 #include "app/BSXModule.h"
 #include "compose/PictureBox.h"
 #include "core/QtPlatform.h"
@@ -33,16 +35,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Everything of the picture that a refused or failed command must leave alone.
 struct Snapshot {
@@ -80,11 +72,6 @@ void composeAndName(FilesSession& s) {
 }
 
 // The message an unexpected failure shows under procedure.
-bool reported(const FakePlatform& fake, const QString& procedure) {
-  for (const ShownMessage& m : fake.messages)
-    if (m.text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure + '.')) return true;
-  return false;
-}
 
 // The fake for everything but the clipboard, which is the system's.
 class SystemClipboard : public FakePlatform {
@@ -121,7 +108,7 @@ class FilesCommandsTest : public QObject {
     QVERIFY(s.ok());
     const QString path = s.pictures() + QStringLiteral("empty.bsn");
     s.saveAs(path);
-    QCOMPARE(readAll(path), QByteArray::fromHex("0010FFFFFFFFFFFFFFFFFFFFFFFFFFFF0000"));
+    QCOMPARE(fileBytes(path), QByteArray::fromHex("0010FFFFFFFFFFFFFFFFFFFFFFFFFFFF0000"));
     QCOMPARE(messageTexts(s.fake), QStringList{files::PictureSavedText});
     QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Bumblesnoot"));
     QCOMPARE(s.fake.messages[0].icon, Platform::Icon::None);
@@ -135,7 +122,7 @@ class FilesCommandsTest : public QObject {
     s.choose({{2, 5}});
     const QString path = s.pictures() + QStringLiteral("nose.bsn");
     s.saveAs(path);
-    QCOMPARE(readAll(path).mid(2, 14), QByteArray::fromHex("FFFFFFFF0500FFFFFFFFFFFFFFFF"));
+    QCOMPARE(fileBytes(path).mid(2, 14), QByteArray::fromHex("FFFFFFFF0500FFFFFFFFFFFFFFFF"));
   }
 
   // A full paint list comes back pixel for pixel, and the caption names the file.
@@ -154,7 +141,7 @@ class FilesCommandsTest : public QObject {
 
     const QString path = s.pictures() + QStringLiteral("full.bsn");
     s.saveAs(path);
-    QCOMPARE(readAll(path).size(), 1218);
+    QCOMPARE(fileBytes(path).size(), 1218);
     controls(s.form).FILENEW->trigger();
     QCOMPARE(paintState().pointCount, short(0));
     QVERIFY(s.picture() != painted);
@@ -181,10 +168,10 @@ class FilesCommandsTest : public QObject {
     for (int i = 0; i < 5; ++i) s.paintAt(20 + 60 * i, 300, 0x00000080u + quint32(i));
     const QString path = s.pictures() + QStringLiteral("face.bsn");
     s.saveAs(path);
-    QCOMPARE(readAll(path).size(), 18 + 12 * 5);
+    QCOMPARE(fileBytes(path).size(), 18 + 12 * 5);
     controls(s.form).FILENEW->trigger();
     s.saveAs(path);
-    QCOMPARE(readAll(path), bsn::encode(bsn::Picture{}));
+    QCOMPARE(fileBytes(path), raster::bsn::encode(raster::bsn::Picture{}));
   }
 
   void saveNames_data() {
@@ -221,7 +208,7 @@ class FilesCommandsTest : public QObject {
     s.saveAs(s.pictures() + answer);
 
     QCOMPARE(QDir(s.pictures()).entryList(QDir::Files), QStringList{written});
-    const QByteArray bytes = readAll(s.pictures() + written);
+    const QByteArray bytes = fileBytes(s.pictures() + written);
     if (bitmap) {
       QCOMPARE(messageTexts(s.fake), QStringList{files::BitmapCreatedText});
       QVERIFY(bytes.startsWith("BM"));
@@ -232,7 +219,7 @@ class FilesCommandsTest : public QObject {
       QCOMPARE(read.convertToFormat(QImage::Format_RGB32), s.picture());
     } else {
       QCOMPARE(messageTexts(s.fake), QStringList{files::PictureSavedText});
-      QCOMPARE(bytes, bsn::encode(files::currentPicture()));
+      QCOMPARE(bytes, raster::bsn::encode(files::currentPicture()));
     }
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (kept.bsn)"));
   }
@@ -293,7 +280,7 @@ class FilesCommandsTest : public QObject {
     FilesSession s;
     QVERIFY(s.ok());
     const QString path = s.pictures() + QStringLiteral("face.bsn");
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(writeFileBytes(path, "old"));
     s.choose({{0, 0}});
     for (int a : answers) s.fake.answers.enqueue(a ? Platform::Answer::Yes : Platform::Answer::No);
     s.saveAs(s.pictures() + QStringLiteral("face"));
@@ -302,7 +289,7 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Save Picture"));
     QCOMPARE(s.fake.messages[0].text, QStringLiteral("face.bsn already exists.\rDo you want to replace it?"));
     QCOMPARE(s.fake.messages[0].buttons, Platform::Buttons::YesNo);
-    QCOMPARE(readAll(path) != "old", replaced);
+    QCOMPARE(fileBytes(path) != "old", replaced);
   }
 
   void refusedFiles_data() {
@@ -310,12 +297,12 @@ class FilesCommandsTest : public QObject {
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(Qt::red);
     QTest::newRow("bitmap") << files::bitmapBytes(bitmap);
-    bsn::Picture three;
+    raster::bsn::Picture three;
     three.items = {0, 1, 0, -1, 2, 0, 0};
     three.points = {PaintPoint{10, 10, 0xFF, 0xFFFFFF}, PaintPoint{20, 20, 0xFF00, 0xFFFFFF},
                     PaintPoint{30, 30, 0xFF0000, 0xFFFFFF}};
-    QTest::newRow("truncated") << bsn::encode(three).chopped(5);
-    QByteArray many = bsn::encode(three);
+    QTest::newRow("truncated") << raster::bsn::encode(three).chopped(5);
+    QByteArray many = raster::bsn::encode(three);
     many[16] = char(101);
     many.append(QByteArray(12 * 98, '\0'));
     QTest::newRow("count 101") << many;
@@ -328,7 +315,7 @@ class FilesCommandsTest : public QObject {
     composeAndName(s);
     const Snapshot before = Snapshot::of(s);
     const QString path = s.pictures() + QStringLiteral("bad.bsn");
-    QVERIFY(writeAll(path, bytes));
+    QVERIFY(writeFileBytes(path, bytes));
     s.open(path);
     QCOMPARE(messageTexts(s.fake), QStringList{QStringLiteral("This file was not saved in \".BSN\" format.")});
     QCOMPARE(s.fake.messages[0].caption, QStringLiteral("Bumblesnoot"));
@@ -347,9 +334,9 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + QStringLiteral("pipe.bsn");
     const QByteArray name = QFile::encodeName(path);
     QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    bsn::Picture other;
+    raster::bsn::Picture other;
     other.items = {1, 0, 0, -1, 0, 0, 0};
-    const QByteArray picture = bsn::encode(other);
+    const QByteArray picture = raster::bsn::encode(other);
     std::signal(SIGPIPE, SIG_IGN);
     std::atomic<bool> done{false};
     std::thread writer([&] {
@@ -377,7 +364,7 @@ class FilesCommandsTest : public QObject {
     const Snapshot before = Snapshot::of(s);
     s.open(s.pictures() + QStringLiteral("gone.bsn"));
     QCOMPARE(s.fake.messages.size(), 1);
-    QVERIFY(reported(s.fake, QStringLiteral("frmBSXMain.fncLoadBSNFile()")));
+    QVERIFY(reportedErrorIn(s.fake, QStringLiteral("frmBSXMain.fncLoadBSNFile()")));
     // The open of a missing name passes; the read from the unopened file fails.
     QVERIFY(s.fake.messages[0].text.contains(QStringLiteral("Error Code:  52\rError Text: Bad file name or number")));
     QVERIFY(Snapshot::of(s) == before);
@@ -399,7 +386,7 @@ class FilesCommandsTest : public QObject {
     const QString path = s.pictures() + name;
     s.choose({{0, 1}});
     s.saveAs(path);
-    const QByteArray old = readAll(path);
+    const QByteArray old = fileBytes(path);
     QVERIFY(!old.isEmpty());
     s.choose({{4, 4}});
     for (int i = 0; i < 20; ++i) s.paintAt(10 + 19 * i, 380, 0x00000100u * quint32(i + 1));
@@ -414,7 +401,7 @@ class FilesCommandsTest : public QObject {
         s.fake.messages[0].text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure));
     QVERIFY(!messageTexts(s.fake).contains(files::PictureSavedText));
     QVERIFY(!messageTexts(s.fake).contains(files::BitmapCreatedText));
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(fileBytes(path), old);
     QCOMPARE(QDir(s.pictures()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
   }
 
@@ -422,11 +409,11 @@ class FilesCommandsTest : public QObject {
     FilesSession s;
     QVERIFY(s.ok());
     const QString notAFolder = s.pictures() + QStringLiteral("plain");
-    QVERIFY(writeAll(notAFolder, "x"));
+    QVERIFY(writeFileBytes(notAFolder, "x"));
     s.saveAs(notAFolder + QStringLiteral("/face.bsn"));
     QCOMPARE(s.fake.messages.size(), 1);
-    QVERIFY(reported(s.fake, QStringLiteral("frmBSXMain.subSaveBSNFile()")));
-    QCOMPARE(readAll(notAFolder), QByteArray("x"));
+    QVERIFY(reportedErrorIn(s.fake, QStringLiteral("frmBSXMain.subSaveBSNFile()")));
+    QCOMPARE(fileBytes(notAFolder), QByteArray("x"));
   }
 
   void deletedItemLeavesGroupEmpty() {
@@ -443,7 +430,7 @@ class FilesCommandsTest : public QObject {
 
     xb::Table* table = BSXModule::groupDtl();
     library::selectTag(table, "GD_KEY");
-    QCOMPARE(xb::d4seek(table, library::itemKey(4, 4)), xb::r4success);
+    QCOMPARE(xb::d4seek(table, raster::itemKey(4, 4)), xb::r4success);
     QCOMPARE(xb::d4delete(table), 0);
     QCOMPARE(xb::d4pack(table), 0);
 

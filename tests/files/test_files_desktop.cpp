@@ -108,11 +108,11 @@ void TestFilesDesktop::thumbnailIsThePictureScaled() {
 void TestFilesDesktop::thumbnailOfPictureWithLostItems() {
   FilesSession s;
   QVERIFY(s.ok());
-  bsn::Picture picture;
+  raster::bsn::Picture picture;
   picture.items = {99, 1, -1, -1, -1, -1, -1};  // hair 99 was never in the library
   picture.points = {PaintPoint{200, 40, 0x000000FF, 0x00FFFFFF}};
   const QString in = s.pictures() + "old.bsn";
-  files::writeWholeFile(in, bsn::encode(picture));
+  files::writeWholeFile(in, raster::bsn::encode(picture));
   s.open(in);
   const QImage opened = s.picture();
   QCOMPARE(opened.pixel(200, 40), qRgb(255, 0, 0));  // red is the lowest byte

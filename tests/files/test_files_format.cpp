@@ -11,8 +11,8 @@ namespace {
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
-bsn::Picture sampleWithPoints(int count) {
-  bsn::Picture picture;
+raster::bsn::Picture sampleWithPoints(int count) {
+  raster::bsn::Picture picture;
   picture.items = {0, 1, -1, 4, 2, -1, 0};
   for (int i = 0; i < count; ++i)
     picture.points.append(PaintPoint{static_cast<short>(i * 3 - 1), static_cast<short>(400 - i),
@@ -41,24 +41,24 @@ class FilesFormatTest : public QObject {
 
  private slots:
   void emptyPictureIsEighteenBytes() {
-    const QByteArray bytes = bsn::encode(bsn::Picture{});
+    const QByteArray bytes = raster::bsn::encode(raster::bsn::Picture{});
     QCOMPARE(bytes, hex("00 10 FF FF FF FF FF FF FF FF FF FF FF FF FF FF 00 00"));
-    const bsn::Decoded back = bsn::decode(bytes);
+    const raster::bsn::Decoded back = raster::bsn::decode(bytes);
     QVERIFY(back.picture);
-    QCOMPARE(*back.picture, bsn::Picture{});
+    QCOMPARE(*back.picture, raster::bsn::Picture{});
   }
 
   void groupTwoItemFive() {
-    bsn::Picture picture;
+    raster::bsn::Picture picture;
     picture.items[2] = 5;
-    QCOMPARE(bsn::encode(picture).mid(2, 14), hex("FF FF FF FF 05 00 FF FF FF FF FF FF FF FF"));
+    QCOMPARE(raster::bsn::encode(picture).mid(2, 14), hex("FF FF FF FF 05 00 FF FF FF FF FF FF FF FF"));
   }
 
   // All coordinates come first, then all colours, each little-endian.
   void coordinatesThenColours() {
-    bsn::Picture picture;
+    raster::bsn::Picture picture;
     picture.points = {PaintPoint{1, 2, 0x000000FF, 0x00FFFFFF}, PaintPoint{-3, 260, 0x00123456, 0x00000000}};
-    const QByteArray bytes = bsn::encode(picture);
+    const QByteArray bytes = raster::bsn::encode(picture);
     QCOMPARE(bytes.size(), 18 + 24);
     QCOMPARE(bytes.mid(16, 2), hex("02 00"));
     QCOMPARE(bytes.mid(18, 8), hex("01 00 02 00 FD FF 04 01"));
@@ -73,22 +73,24 @@ class FilesFormatTest : public QObject {
   }
   void roundTrip() {
     QFETCH(int, count);
-    const bsn::Picture picture = sampleWithPoints(count);
-    const QByteArray bytes = bsn::encode(picture);
+    const raster::bsn::Picture picture = sampleWithPoints(count);
+    const QByteArray bytes = raster::bsn::encode(picture);
     QCOMPARE(bytes.size(), 18 + 12 * count);
-    const bsn::Decoded back = bsn::decode(bytes);
-    QCOMPARE(back.refusal, bsn::Refusal::None);
+    const raster::bsn::Decoded back = raster::bsn::decode(bytes);
+    QCOMPARE(back.refusal, raster::bsn::Refusal::None);
     QVERIFY(back.picture);
     QCOMPARE(*back.picture, picture);
   }
 
-  void neverWritesMoreThanTheList() { QCOMPARE(bsn::encode(sampleWithPoints(130)).size(), bsn::MaxSize); }
+  void neverWritesMoreThanTheList() {
+    QCOMPARE(raster::bsn::encode(sampleWithPoints(130)).size(), raster::bsn::MaxSize);
+  }
 
   void refusals_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("refusal");
-    const int notBsn = int(bsn::Refusal::NotBsn), count = int(bsn::Refusal::BadCount),
-              length = int(bsn::Refusal::BadLength);
+    const int notBsn = int(raster::bsn::Refusal::NotBsn), count = int(raster::bsn::Refusal::BadCount),
+              length = int(raster::bsn::Refusal::BadLength);
     QTest::newRow("empty file") << QByteArray() << notBsn;
     QTest::newRow("one byte") << hex("00") << notBsn;
     QTest::newRow("bitmap") << QByteArray("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14) << notBsn;
@@ -104,7 +106,7 @@ class FilesFormatTest : public QObject {
   void refusals() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, refusal);
-    const bsn::Decoded decoded = bsn::decode(bytes);
+    const raster::bsn::Decoded decoded = raster::bsn::decode(bytes);
     QVERIFY(!decoded.picture);
     QCOMPARE(int(decoded.refusal), refusal);
   }

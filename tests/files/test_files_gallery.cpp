@@ -30,8 +30,8 @@ struct Shelf {
   QByteArray bytes;
 };
 
-bsn::Picture pictureOf(std::initializer_list<std::pair<int, qint16>> items, QList<PaintPoint> points = {}) {
-  bsn::Picture picture;
+raster::bsn::Picture pictureOf(std::initializer_list<std::pair<int, qint16>> items, QList<PaintPoint> points = {}) {
+  raster::bsn::Picture picture;
   for (const auto& [group, item] : items) picture.items[static_cast<size_t>(group)] = item;
   picture.points = std::move(points);
   return picture;
@@ -51,11 +51,11 @@ void putOnShelf(const FilesSession& s, const QList<Shelf>& shelf) {
 QList<Shelf> standardShelf() {
   // Near the paper's top left the template is white: a point there floods.
   const PaintPoint paint{5, 5, 0x0000FFu, 0xFFFFFFu};
-  return {{QStringLiteral("empty.bsn"), bsn::encode(pictureOf({}))},
-          {QStringLiteral("nose.bsn"), bsn::encode(pictureOf({{1, 1}}))},
+  return {{QStringLiteral("empty.bsn"), raster::bsn::encode(pictureOf({}))},
+          {QStringLiteral("nose.bsn"), raster::bsn::encode(pictureOf({{1, 1}}))},
           {QStringLiteral("broken.bsn"), QByteArrayLiteral("not a picture")},
-          {QStringLiteral("painted.BSN"), bsn::encode(pictureOf({{0, 2}, {1, 1}, {4, 3}}, {paint}))},
-          {QStringLiteral("gone.bsn"), bsn::encode(pictureOf({{0, 1}, {3, 99}}))}};
+          {QStringLiteral("painted.BSN"), raster::bsn::encode(pictureOf({{0, 2}, {1, 1}, {4, 3}}, {paint}))},
+          {QStringLiteral("gone.bsn"), raster::bsn::encode(pictureOf({{0, 1}, {3, 99}}))}};
 }
 
 std::unique_ptr<frmGallery> openGallery(FilesSession& s, QStringList* opened = nullptr) {
@@ -168,7 +168,7 @@ void GalleryTest::keptThumbnailsFollowTheirFile() {
   {
     QFile file(nose.path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bsn::encode(pictureOf({{2, 5}, {0, 1}})));
+    file.write(raster::bsn::encode(pictureOf({{2, 5}, {0, 1}})));
   }
   const auto gallery = openGallery(s);
   QTRY_COMPARE(gallery->readyCount(), 5);
@@ -191,7 +191,7 @@ void GalleryTest::clickOpensAsOpen() {
   s.choose({{0, 1}});
   files::recordPictureStep();
   const QImage before = s.picture();
-  const bsn::Picture beforePicture = files::currentPicture();
+  const raster::bsn::Picture beforePicture = files::currentPicture();
 
   withMenuGallery(s, [&](frmGallery* gallery) {
     if (byKeyboard) {
@@ -204,7 +204,7 @@ void GalleryTest::clickOpensAsOpen() {
   });
   QCOMPARE(s.form->windowTitle(), QStringLiteral("Bumblesnoot (painted.BSN)"));
   const QImage shown = s.picture();
-  const bsn::Picture shownPicture = files::currentPicture();
+  const raster::bsn::Picture shownPicture = files::currentPicture();
 
   // The same picture and the same undo step as Open gives.
   s.form->findChild<QAction*>(QStringLiteral("EDITUNDO"))->trigger();

@@ -3,6 +3,7 @@
 #include "FilesSession.h"
 #include "MainWindowControls.h"
 
+#include "ShownMessages.h"
 #include "files/PicturePrint.h"
 #include "files/frmPrtBanner.h"
 #include "model/CompositionState.h"
@@ -103,12 +104,6 @@ void checkPage(QPrinter& printer, const QString& pdf, int resolution, const QRec
   QVERIFY(sameColour(page.pixel(c + QPoint(3 * qx, qy)), Green));
   QVERIFY(sameColour(page.pixel(c + QPoint(qx, 3 * qy)), Blue));
   QVERIFY(sameColour(page.pixel(c + QPoint(3 * qx, 3 * qy)), Black));
-}
-
-bool reported(const FakePlatform& fake, const QString& procedure) {
-  for (const ShownMessage& m : fake.messages)
-    if (m.text.startsWith(QStringLiteral("An unexpected error occurred in subroutine ") + procedure + '.')) return true;
-  return false;
 }
 
 }  // namespace
@@ -222,7 +217,7 @@ class FilesPrintTest : public QObject {
     const auto points = paintState().points;
     controls(s.form).FILEPRINT->trigger();
     QCOMPARE(s.fake.messages.size(), 1);
-    QVERIFY(reported(s.fake, QStringLiteral("frmPrtBanner.subPrintImage()")));
+    QVERIFY(reportedErrorIn(s.fake, QStringLiteral("frmPrtBanner.subPrintImage()")));
     QVERIFY(s.fake.messages[0].text.contains(files::NoPrinterText));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(s.form->findChildren<frmPrtBanner*>().isEmpty());

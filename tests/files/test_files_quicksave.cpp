@@ -103,7 +103,7 @@ void QuickSaveTest::takesTheFirstFreeName() {
 
   for (const int n : taken)
     QCOMPARE(bytesOf(s.pictures() + files::quickSaveName(s.fake.clock, n)), "child's face " + QByteArray::number(n));
-  const QByteArray picture = bsn::encode(files::currentPicture());
+  const QByteArray picture = raster::bsn::encode(files::currentPicture());
   QCOMPARE(bytesOf(s.pictures() + files::quickSaveName(s.fake.clock, expected)), picture);
   int second = expected + 1;
   while (taken.contains(second)) ++second;

@@ -80,13 +80,13 @@ void ReplayTest::stepsAreTheHistoryAndThePresentComesBack() {
   installWithStep(stop.isEmpty() ? 20 : 60000);
   makeFace(s);
   const QImage present = s.picture();
-  const QByteArray presentBytes = bsn::encode(files::currentPicture());
-  const std::vector<bsn::Picture> history = files::pictureHistory().stepsToHere();
+  const QByteArray presentBytes = raster::bsn::encode(files::currentPicture());
+  const std::vector<raster::bsn::Picture> history = files::pictureHistory().stepsToHere();
   QCOMPARE(history.size(), size_t(4));
 
   // What Open shows of each step, from the bare template on.
   QList<QImage> expected;
-  for (const bsn::Picture& step : history) {
+  for (const raster::bsn::Picture& step : history) {
     files::applyPicture(*s.form, step);
     expected << s.picture();
   }
@@ -118,7 +118,7 @@ void ReplayTest::stepsAreTheHistoryAndThePresentComesBack() {
   // The present picture, its file and the history are as they were; a
   // click that stopped the show painted nothing.
   QCOMPARE(s.picture(), present);
-  QCOMPARE(bsn::encode(files::currentPicture()), presentBytes);
+  QCOMPARE(raster::bsn::encode(files::currentPicture()), presentBytes);
   QCOMPARE(files::pictureHistory().stepsToHere(), history);
   QCOMPARE(statusLine(s), QString());
   action(s, "EDITUNDO")->trigger();

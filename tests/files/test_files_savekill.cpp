@@ -4,6 +4,7 @@
 // left.
 #include "Leftovers.h"
 
+#include "FileBytes.h"
 #include "core/ErrorReport.h"
 #include "core/WholeFile.h"
 
@@ -18,16 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRaw(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList entries(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -64,7 +55,7 @@ class FilesSaveKillTest : public QObject {
       ::waitpid(child, &status, 0);
       QVERIFY2(WIFSIGNALED(status), "the saving child ended by itself: a save failed");
 
-      const QByteArray now = readAll(target);
+      const QByteArray now = fileBytes(target);
       QVERIFY(now == pictures[0] || now == pictures[1]);
       for (const QString& name : entries(dir.path())) {
         if (name == QStringLiteral("face.bsn")) continue;
@@ -117,12 +108,12 @@ class FilesSaveKillTest : public QObject {
     else if (kind == "link")
       QVERIFY(QFile::link(dir.filePath("other.bsn"), path));
     else
-      QVERIFY(writeRaw(path, "x"));
+      QVERIFY(writeFileBytes(path, "x"));
     if (kind == "old file") QVERIFY(backdate(path, LeftoverMinutes + 1));
 
     writeWholeFile(dir.filePath(QStringLiteral("face.bsn")), "picture");
     QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !cleared);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("face.bsn"))), QByteArray("picture"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("face.bsn"))), QByteArray("picture"));
   }
 };
 

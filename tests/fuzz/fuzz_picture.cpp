@@ -31,7 +31,7 @@ bool plainBitmapWhole(const uint8_t* d, size_t size) {
 
 QImage load(const std::filesystem::path& folder) {
   try {
-    return compose::loadLibraryBitmap(QString::fromStdString(folder.string() + "/"), QStringLiteral("ITEM.PIC"));
+    return library::loadLibraryBitmap(QString::fromStdString(folder.string() + "/"), QStringLiteral("ITEM.PIC"));
   } catch (const BsxError& e) {
     fuzz::expect(e.code() == err::InvalidPicture, "a bad picture is refused as an invalid picture");
     return {};

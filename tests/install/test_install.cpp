@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "FileBytes.h"
 
 namespace {
 
@@ -15,15 +16,10 @@ const QString Stage = QStringLiteral(BSX_STAGE);
 const QString AppId = QStringLiteral(BSX_APP_ID);
 const QString MimeType = QStringLiteral("application/x-bumblesnoot-picture");
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The keys of a desktop-entry style file's one group.
 QMap<QString, QString> keyFile(const QString& path) {
   QMap<QString, QString> keys;
-  for (const QByteArray& line : readFile(path).split('\n')) {
+  for (const QByteArray& line : fileBytes(path).split('\n')) {
     const qsizetype eq = line.indexOf('=');
     if (eq > 0 && !line.startsWith('#'))
       keys.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
@@ -54,7 +50,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    files.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
   }
   return files;
 }
@@ -139,7 +135,7 @@ void TestInstall::desktopEntry() {
   const auto thumbnailer = keyFile(Stage + "/share/thumbnailers/bumblesnoot.thumbnailer");
   QCOMPARE(thumbnailer.value("Exec"), QString("bumblesnoot --thumbnail %i %o %s"));
   QVERIFY(thumbnailer.value("MimeType").split(';').contains(MimeType));
-  const QByteArray metainfo = readFile(Stage + "/share/metainfo/" + AppId + ".metainfo.xml");
+  const QByteArray metainfo = fileBytes(Stage + "/share/metainfo/" + AppId + ".metainfo.xml");
   QVERIFY(metainfo.contains("<launchable type=\"desktop-id\">" + AppId.toUtf8() + ".desktop</launchable>"));
   QVERIFY(metainfo.contains("<content_rating type=\"oars-1.1\"/>"));
   QVERIFY(metainfo.contains("<mediatype>" + MimeType.toUtf8() + "</mediatype>"));
@@ -232,7 +228,7 @@ void TestInstall::firstAndSecondStartFromAnEmptyHome() {
   QVERIFY(QFileInfo(folder + "bsxlib/PICS/BEARD39.PIC").isFile());
   QVERIFY(QFileInfo(folder + "bsxlib/GROUPDTL.DBF").isFile());
   QVERIFY(!QFileInfo::exists(folder + "bsxlib/bsxlib.exe"));
-  QCOMPARE(readFile(folder + "BSX.INI"),
+  QCOMPARE(fileBytes(folder + "BSX.INI"),
            "[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\nPictureDir=" + home.path().toUtf8() + "/Bilder/Bumblesnoot\r\n");
   QVERIFY(QFileInfo(home.path() + "/Bilder/Bumblesnoot").isDir());
 

@@ -5,6 +5,7 @@
 #include "LibMgrControls.h"
 #include "LibMgrSession.h"
 
+#include "ShownMessages.h"
 #include "library/LibraryTables.h"
 #include "model/CompositionState.h"
 
@@ -20,12 +21,6 @@ namespace {
 constexpr int Ears = 4;  // five items
 constexpr int Deleted = 2;
 constexpr int Current = 3;  // the picture's ears, above the deleted one
-
-bool reported(const FakePlatform& fake, const char* procedure) {
-  for (const ShownMessage& m : fake.messages)
-    if (m.text.contains(QLatin1String(procedure))) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -76,7 +71,8 @@ void LibMgrFaultsTest::everyFailurePointLeavesOldOrNew() {
       continue;
     }
     ++failedOld;
-    QVERIFY2(reported(s.fake, "frmLibMgr.subDeleteItem()"), qPrintable(QStringLiteral("fault %1").arg(n)));
+    QVERIFY2(anyMessageContains(s.fake, QStringLiteral("frmLibMgr.subDeleteItem()")),
+             qPrintable(QStringLiteral("fault %1").arg(n)));
 
     // The next attempt, with nothing failing, deletes from the old library.
     w->selectItem(Deleted);

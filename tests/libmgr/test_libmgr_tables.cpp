@@ -56,6 +56,14 @@ libmgr::ItemDraft draftFrom(const QString& path, int group) {
   return {group, {4, 5}, {30, 20}, QStringLiteral("new"), QFileInfo(path).fileName(), {path, {}}, blankSample()};
 }
 
+// This program's library over the fixture, beside a folder for the drafts.
+struct EditorSession {
+  explicit EditorSession(const FixtureOptions& options = {}) : app(options) {}
+  FakePlatform fake;
+  FixtureApp app;
+  QTemporaryDir outside;
+};
+
 QList<int> numbersOf(xb::Table* groupDtl, int group) {
   QList<int> numbers;
   for (const check::Item& it : check::readItems(groupDtl))
@@ -140,10 +148,8 @@ void LibMgrTablesTest::addNumbersFromTheTableOnDisk_data() {
 void LibMgrTablesTest::addNumbersFromTheTableOnDisk() {
   QFETCH(int, othersAdd);
   QFETCH(int, expected);
-  FakePlatform fake;
-  FixtureApp app;
-  QVERIFY(app.ok());
-  QTemporaryDir outside;
+  EditorSession s;
+  QVERIFY(s.app.ok());
   xb::Table* table = BSXModule::groupDtl();
   QCOMPARE(libmgr::itemDescriptions(table, Eyes).size(), 2);  // what this program has seen
   {
@@ -152,7 +158,7 @@ void LibMgrTablesTest::addNumbersFromTheTableOnDisk() {
     for (int k = 0; k < othersAdd; ++k) QVERIFY(other.append(Eyes, 2 + k, "OTHER" + std::to_string(k) + ".BMP"));
   }
   const libmgr::AddedItem added = libmgr::addItem(table, BSXModule::ctlFile(), BSXModule::folders(),
-                                                  draftFrom(outside.filePath(QStringLiteral("EYES.BMP")), Eyes));
+                                                  draftFrom(s.outside.filePath(QStringLiteral("EYES.BMP")), Eyes));
   QCOMPARE(added.item, expected);
   QVERIFY(!added.indexError);
   QList<int> dense;
@@ -165,10 +171,8 @@ void LibMgrTablesTest::addNumbersFromTheTableOnDisk() {
 }
 
 void LibMgrTablesTest::addAvoidsNamesAnotherProgramTook() {
-  FakePlatform fake;
-  FixtureApp app;
-  QVERIFY(app.ok());
-  QTemporaryDir outside;
+  EditorSession s;
+  QVERIFY(s.app.ok());
   const BSXModule::Folders& folders = BSXModule::folders();
   xb::Table* table = BSXModule::groupDtl();
   libmgr::itemDescriptions(table, Eyes);
@@ -181,7 +185,7 @@ void LibMgrTablesTest::addAvoidsNamesAnotherProgramTook() {
     pic.write("theirs");
   }
   const libmgr::AddedItem added = libmgr::addItem(table, BSXModule::ctlFile(), folders,
-                                                  draftFrom(outside.filePath(QStringLiteral("EYES.BMP")), Eyes));
+                                                  draftFrom(s.outside.filePath(QStringLiteral("EYES.BMP")), Eyes));
   QCOMPARE(added.item, 3);
   QCOMPARE(added.names.image, QStringLiteral("EYES1.BMP"));
   QCOMPARE(added.names.pic, QStringLiteral("EYES1.PIC"));
@@ -193,24 +197,22 @@ void LibMgrTablesTest::addAvoidsNamesAnotherProgramTook() {
 
 // Item numbers past 999 do not fit the item key: such an item could never be found.
 void LibMgrTablesTest::fullGroupRefusesAnAdd() {
-  FakePlatform fake;
   FixtureOptions options;
   options.itemCounts[Eyes] = 999;
   options.writeImages = false;
-  FixtureApp app(options);
-  QVERIFY(app.ok());
-  QTemporaryDir outside;
+  EditorSession s(options);
+  QVERIFY(s.app.ok());
   const BSXModule::Folders& folders = BSXModule::folders();
   xb::Table* table = BSXModule::groupDtl();
   QCOMPARE(libmgr::addItem(table, BSXModule::ctlFile(), folders,
-                           draftFrom(outside.filePath(QStringLiteral("LAST.BMP")), Eyes))
+                           draftFrom(s.outside.filePath(QStringLiteral("LAST.BMP")), Eyes))
                .item,
            999);
   const QStringList pics = QDir(folders.pics).entryList(QDir::Files | QDir::Hidden);
   int code = 0;
   try {
     libmgr::addItem(table, BSXModule::ctlFile(), folders,
-                    draftFrom(outside.filePath(QStringLiteral("MORE.BMP")), Eyes));
+                    draftFrom(s.outside.filePath(QStringLiteral("MORE.BMP")), Eyes));
   } catch (const BsxError& e) {
     code = e.code();
   }
@@ -221,10 +223,8 @@ void LibMgrTablesTest::fullGroupRefusesAnAdd() {
 }
 
 void LibMgrTablesTest::changeOfRenumberedItemRefused() {
-  FakePlatform fake;
-  FixtureApp app;
-  QVERIFY(app.ok());
-  QTemporaryDir outside;
+  EditorSession s;
+  QVERIFY(s.app.ok());
   const BSXModule::Folders& folders = BSXModule::folders();
   xb::Table* table = BSXModule::groupDtl();
   QVERIFY(libmgr::readItem(table, Ears, 4));
@@ -232,7 +232,7 @@ void LibMgrTablesTest::changeOfRenumberedItemRefused() {
     // Another program deletes item 1 and renumbers the rest: item 4 is no more.
     OtherProgram other(folders.library);
     xb::d4tagSelect(other.table, xb::d4tag(other.table, "GD_KEY"));
-    QCOMPARE(xb::d4seek(other.table, library::itemKey(Ears, 1)), xb::r4success);
+    QCOMPARE(xb::d4seek(other.table, raster::itemKey(Ears, 1)), xb::r4success);
     xb::d4delete(other.table);
     xb::Field* itemNbr = xb::d4field(other.table, "ITEM_NBR");
     QCOMPARE(xb::d4packWith(other.table,
@@ -246,7 +246,7 @@ void LibMgrTablesTest::changeOfRenumberedItemRefused() {
                             }),
              xb::r4success);
   }
-  libmgr::ItemDraft draft = draftFrom(outside.filePath(QStringLiteral("EAR.BMP")), Ears);
+  libmgr::ItemDraft draft = draftFrom(s.outside.filePath(QStringLiteral("EAR.BMP")), Ears);
   bool refused = false;
   try {
     refused = !libmgr::changeItem(table, BSXModule::ctlFile(), folders, 4, draft);

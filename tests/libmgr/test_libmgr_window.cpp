@@ -7,6 +7,7 @@
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
 
+#include "FileBytes.h"
 #include "compose/PictureBox.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "library/EngineCheck.h"
@@ -49,11 +50,6 @@ QStringList descriptions(int group, const QList<int>& items) {
 
 // The picture picSample shows inside its border.
 QImage sample(const frmLibMgr& w) { return controls(&w).picSample->image(); }
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -279,7 +275,7 @@ void LibMgrWindowTest::deleteBelowCurrentKeepsPart() {
   // Saved and loaded again, the picture keeps the part the child chose.
   const QString path = s.pictures() + QStringLiteral("kept.bsn");
   s.saveAs(path);
-  const bsn::Decoded saved = bsn::decode(fileBytes(path));
+  const raster::bsn::Decoded saved = raster::bsn::decode(fileBytes(path));
   QVERIFY(saved.picture);
   QCOMPARE(saved.picture->items[Ears], 2);
   controls(s.form).FILENEW->trigger();

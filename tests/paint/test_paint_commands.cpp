@@ -67,11 +67,11 @@ void PaintCommandsTest::clickFillsRegion() {
   Session s;
   QVERIFY2(s.app.ok(), qPrintable(s.app.error()));
   choose(s, color);
-  const quint32 paint = colorref::fromRgb(color.red(), color.green(), color.blue());
+  const quint32 paint = raster::colorref::fromRgb(color.red(), color.green(), color.blue());
   QCOMPARE(paintState().paintColor, paint);
 
   const QImage before = s.form->pictureImage().copy();
-  const quint32 surface = colorref::fromQRgb(before.pixel(at));
+  const quint32 surface = raster::colorref::fromQRgb(before.pixel(at));
   paintAt(s, at, button);
 
   const QImage expected = referenceFill(before, at, color.rgb());
@@ -117,7 +117,7 @@ void PaintCommandsTest::fullListWarns() {
   QVERIFY(s.app.ok());
   // Every click on a pixel of another colour uses up a point.
   for (int i = 0; i < PaintState::MaxPoints; ++i) {
-    paintState().paintColor = i % 2 ? colorref::fromRgb(0, 0, 255) : colorref::fromRgb(255, 0, 0);
+    paintState().paintColor = i % 2 ? raster::colorref::fromRgb(0, 0, 255) : raster::colorref::fromRgb(255, 0, 0);
     paintAt(s, FaceInside);
   }
   QCOMPARE(paintState().pointCount, short(100));
@@ -125,7 +125,7 @@ void PaintCommandsTest::fullListWarns() {
   const QImage before = s.form->pictureImage().copy();
   QCOMPARE(QColor(before.pixel(FaceInside)), QColor(Qt::blue));
 
-  paintState().paintColor = onPaintColour ? colorref::fromRgb(0, 0, 255) : colorref::fromRgb(0, 255, 0);
+  paintState().paintColor = onPaintColour ? raster::colorref::fromRgb(0, 0, 255) : raster::colorref::fromRgb(0, 255, 0);
   paintAt(s, FaceInside);
   QCOMPARE(s.fake.messages.size(), 1);
   QCOMPARE(
@@ -162,7 +162,7 @@ void PaintCommandsTest::demoStopsInstead() {
   QFETCH(bool, paintButton);
   Session s;
   QVERIFY(s.app.ok());
-  paintState().paintColor = colorref::fromRgb(255, 0, 0);
+  paintState().paintColor = raster::colorref::fromRgb(255, 0, 0);
   s.fake.colorAnswers.enqueue(QColor(Qt::green));
   const QImage before = s.form->pictureImage().copy();
   composition().demoRunning = -1;
@@ -172,7 +172,7 @@ void PaintCommandsTest::demoStopsInstead() {
     paintAt(s, FaceInside);
   QCOMPARE(composition().demoRunning, short(0));
   QVERIFY(s.fake.initialColors.isEmpty());
-  QCOMPARE(paintState().paintColor, colorref::fromRgb(255, 0, 0));
+  QCOMPARE(paintState().paintColor, raster::colorref::fromRgb(255, 0, 0));
   QCOMPARE(paintState().pointCount, short(0));
   QCOMPARE(s.form->pictureImage(), before);
 }
@@ -187,7 +187,7 @@ void PaintCommandsTest::replayReproducesOverpainting() {
   choose(s, Qt::green);
   paintAt(s, Outside);
   const QImage painted = s.form->pictureImage().copy();
-  QCOMPARE(paintState().points[1].surfaceColor, colorref::fromRgb(255, 0, 0));
+  QCOMPARE(paintState().points[1].surfaceColor, raster::colorref::fromRgb(255, 0, 0));
 
   Globals::subRedraw();
   QCOMPARE(s.form->pictureImage(), expectedPicture({}));
@@ -221,10 +221,10 @@ void PaintCommandsTest::replayOfDamagedList_data() {
   QTest::addColumn<QPoint>("at");
   QTest::addColumn<quint32>("surface");
   QTest::addColumn<bool>("filled");
-  QTest::newRow("count above 100") << short(150) << FaceInside << colorref::White << true;
-  QTest::newRow("negative count") << short(-3) << FaceInside << colorref::White << false;
-  QTest::newRow("point left of the picture") << short(1) << QPoint(-1, 10) << colorref::White << false;
-  QTest::newRow("point below the picture") << short(1) << QPoint(10, 5000) << colorref::White << false;
+  QTest::newRow("count above 100") << short(150) << FaceInside << raster::colorref::White << true;
+  QTest::newRow("negative count") << short(-3) << FaceInside << raster::colorref::White << false;
+  QTest::newRow("point left of the picture") << short(1) << QPoint(-1, 10) << raster::colorref::White << false;
+  QTest::newRow("point below the picture") << short(1) << QPoint(10, 5000) << raster::colorref::White << false;
   // Compared as stored: no pixel reads back with a high byte.
   QTest::newRow("surface with a high byte") << short(1) << FaceInside << quint32(0x01FFFFFF) << false;
 }
@@ -237,7 +237,7 @@ void PaintCommandsTest::replayOfDamagedList() {
   Session s;
   QVERIFY(s.app.ok());
   // As a damaged picture file could leave the list.
-  paintState().points[0] = {short(at.x()), short(at.y()), colorref::fromRgb(255, 0, 0), surface};
+  paintState().points[0] = {short(at.x()), short(at.y()), raster::colorref::fromRgb(255, 0, 0), surface};
   paintState().pointCount = count;
   Globals::subRedraw();
   Globals::subRepaint();

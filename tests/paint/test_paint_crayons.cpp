@@ -49,7 +49,7 @@ Outcome chooseAndPaint(bool crayonBox, const std::function<void(QWidget&)>& pick
   const QTemporaryDir config;
   UserSettings(settingsFile(config)).setCrayonBox(crayonBox);
   BSXModule::installCrayonBoxSwitch(UserSettings(settingsFile(config)), false);
-  paintState().paintColor = colorref::fromRgb(1, 2, 3);
+  paintState().paintColor = raster::colorref::fromRgb(1, 2, 3);
   if (crayonBox)
     whenModalShown(pick);
   else
@@ -99,7 +99,7 @@ void CrayonBoxTest::swatchIsTheDialogsOk() {
   const Outcome crayon =
       chooseAndPaint(true, [index](QWidget& box) { QTest::mouseClick(swatch(box, index), Qt::LeftButton); }, {});
   const Outcome dialog = chooseAndPaint(false, {}, colour);
-  QCOMPARE(crayon.paintColor, colorref::fromQColor(colour));
+  QCOMPARE(crayon.paintColor, raster::colorref::fromQColor(colour));
   compareOutcomes(crayon, dialog);
 }
 
@@ -120,7 +120,7 @@ void CrayonBoxTest::closingIsCancel() {
                                         },
                                         {});
   const Outcome dialog = chooseAndPaint(false, {}, std::nullopt);
-  QCOMPARE(crayon.paintColor, colorref::fromRgb(1, 2, 3));
+  QCOMPARE(crayon.paintColor, raster::colorref::fromRgb(1, 2, 3));
   compareOutcomes(crayon, dialog);
 }
 

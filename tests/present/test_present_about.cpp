@@ -71,9 +71,9 @@ QImage shown(const QLabel* area) { return area->pixmap().toImage().convertToForm
 
 // A line as it looks printed alone in a band of a fresh black box.
 QImage lineAlone(const QString& line) {
-  QImage band(frmInfo::Layout::picAbout.width(), about::WipeHeight, QImage::Format_RGB32);
+  QImage band(frmInfo::Layout::picAbout.width(), present::about::WipeHeight, QImage::Format_RGB32);
   band.fill(Qt::black);
-  about::printBand(band, frmInfo::textPen(), 0, line);
+  present::about::printBand(band, frmInfo::textPen(), 0, line);
   return band;
 }
 
@@ -81,8 +81,8 @@ QImage lineAlone(const QString& line) {
 // inside the box (the next band's wipe starts 20 rows down).
 bool bandShows(const QImage& box, int band, int offset, const QString& line) {
   const QImage alone = lineAlone(line);
-  const int top = about::BandPitch * band + offset;
-  for (int y = std::max(0, top); y < std::min(BoxHeight, top + about::BandPitch); ++y)
+  const int top = present::about::BandPitch * band + offset;
+  for (int y = std::max(0, top); y < std::min(BoxHeight, top + present::about::BandPitch); ++y)
     for (int x = 0; x < box.width(); ++x)
       if (box.pixel(x, y) != alone.pixel(x, y - top)) return false;
   return true;
@@ -91,7 +91,7 @@ bool bandShows(const QImage& box, int band, int offset, const QString& line) {
 // The bands with at least one row inside the box.
 int visibleBands(int offset) {
   int n = 0;
-  while (n < about::BandCount && about::BandPitch * n + offset < BoxHeight) ++n;
+  while (n < present::about::BandCount && present::about::BandPitch * n + offset < BoxHeight) ++n;
   return n;
 }
 
@@ -132,7 +132,7 @@ void AboutTest::textLines() {
   const QStringList& text = s.box->aboutText();
   QCOMPARE(text.size(), LineCount);
   QCOMPARE(frmInfo::state().lineCount, short(LineCount));
-  for (const QString& line : text) QCOMPARE(line.size(), about::LineLength);
+  for (const QString& line : text) QCOMPARE(line.size(), present::about::LineLength);
 
   // Paragraph lengths, empty lines between them.
   QList<int> paragraphs, gaps;
@@ -187,8 +187,8 @@ void AboutTest::bandsShowTheirLines() {
   const QImage& shown = controls(s.box.get()).picAbout->image();
 
   auto lineOf = [&](int band, int shift) { return text[(topLine + band + shift) % LineCount]; };
-  for (int band = 0; band < about::BandCount; ++band)
-    QCOMPARE(about::bandLine(text, LineCount, topLine, band), lineOf(band, 0));
+  for (int band = 0; band < present::about::BandCount; ++band)
+    QCOMPARE(present::about::bandLine(text, LineCount, topLine, band), lineOf(band, 0));
   bool inked = false, shiftedDiffers = false;
   for (int band = 0; band < visibleBands(offset); ++band) {
     QVERIFY2(bandShows(shown, band, offset, lineOf(band, 0)), qPrintable(QString::number(band)));
@@ -207,15 +207,15 @@ void AboutTest::scrollSteps() {
   st.scroll = {5, 0};
   for (int tick = 1; tick <= 20; ++tick) {
     s.box->Timer2_Timer();
-    QCOMPARE(st.scroll, (about::ScrollPosition{5, short(-tick)}));
+    QCOMPARE(st.scroll, (present::about::ScrollPosition{5, short(-tick)}));
   }
   s.box->Timer2_Timer();
-  QCOMPARE(st.scroll, (about::ScrollPosition{6, 0}));
+  QCOMPARE(st.scroll, (present::about::ScrollPosition{6, 0}));
 
   // After the last line comes line 0.
   st.scroll = {80, -20};
   s.box->Timer2_Timer();
-  QCOMPARE(st.scroll, (about::ScrollPosition{0, 0}));
+  QCOMPARE(st.scroll, (present::about::ScrollPosition{0, 0}));
   QVERIFY(s.fake.messages.isEmpty());
 }
 
@@ -263,14 +263,14 @@ void AboutTest::failedTickHoldsTheTimer() {
   QCOMPARE(s.fake.messages[0].text, reportErrorMessage(err::SubscriptRange, errorText(err::SubscriptRange),
                                                        QStringLiteral("frmAbout.Timer2_Timer()")));
   QVERIFY(!controls(s.box.get()).Timer2->isActive());
-  QCOMPARE(frmInfo::state().scroll, (about::ScrollPosition{75, -4}));
+  QCOMPARE(frmInfo::state().scroll, (present::about::ScrollPosition{75, -4}));
 }
 
 void AboutTest::reopening() {
   FakePlatform fake;
   FixtureApp app;
   QVERIFY(app.ok() && copyDataFolder(app.folder()));
-  about::ScrollPosition left;
+  present::about::ScrollPosition left;
   {
     frmInfo box;
     box.Form_Load();
@@ -279,12 +279,12 @@ void AboutTest::reopening() {
     for (int tick = 0; tick < 25; ++tick) box.Timer2_Timer();
     for (int tick = 0; tick < 3; ++tick) box.Timer1_Timer();
     left = frmInfo::state().scroll;
-    QCOMPARE(left, (about::ScrollPosition{31, -4}));
+    QCOMPARE(left, (present::about::ScrollPosition{31, -4}));
     box.cmdAction_Click(0);
   }
   frmInfo box;
   box.Form_Load();
-  QCOMPARE(frmInfo::state().scroll, (about::ScrollPosition{0, left.pixelOffset}));
+  QCOMPARE(frmInfo::state().scroll, (present::about::ScrollPosition{0, left.pixelOffset}));
   QCOMPARE(frmInfo::state().figureCell, short(0));
   QCOMPARE(frmInfo::state().headingCell, short(3));
   box.Timer2_Timer();

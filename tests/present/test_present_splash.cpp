@@ -225,9 +225,9 @@ void TestPresentSplash::startUpPictureInsteadOfTheDemo_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QStringList>("messages");
-  bsn::Picture picture;
+  raster::bsn::Picture picture;
   picture.items = {1, -1, 0, -1, 3, -1, -1};
-  QTest::newRow("a picture") << bsn::encode(picture) << "Bumblesnoot (face [*][*].bsn)" << QStringList{};
+  QTest::newRow("a picture") << raster::bsn::encode(picture) << "Bumblesnoot (face [*][*].bsn)" << QStringList{};
   QTest::newRow("not a picture") << QByteArray("\x10\x00 notes", 8) << "Bumblesnoot (Untitled.bsn)"
                                  << QStringList{files::NotBsnText};
 }

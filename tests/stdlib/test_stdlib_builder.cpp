@@ -78,8 +78,8 @@ void TestStdlibBuilder::buildsLibrary() {
     const QImage image(path);
     QCOMPARE(image.size(), QSize(405, 388));
     // The head outline's left edge at (84, 200) is drawn, its middle is not.
-    QVERIFY(scaling::isBlack(image.pixel(84, 200)));
-    QVERIFY(!scaling::isBlack(image.pixel(202, 200)));
+    QVERIFY(raster::scaling::isBlack(image.pixel(84, 200)));
+    QVERIFY(!raster::scaling::isBlack(image.pixel(202, 200)));
   }
 
   const LibraryContents contents = LibraryReader::read(out);
@@ -116,14 +116,14 @@ void TestStdlibBuilder::buildsLibrary() {
       QCOMPARE(image.size(), QSize(item.width, item.height));
       QCOMPARE(pic.size(), QSize(67, 67));
       QVERIFY(onlyBlackAndWhite(pic));
-      const QImage expected = scaling::scaleItem(image, item.squeeze, item.enhance).sample;
+      const QImage expected = raster::scaling::scaleItem(image, item.squeeze, item.enhance).sample;
       QCOMPARE(pic.convertToFormat(QImage::Format_RGB32), expected);
     }
   }
   // A stroke of the band (4 wide at x = 4) is black, the band's inside white.
   const QImage band01(out + "/IMAGES/HAIR01.BMP");
-  QVERIFY(scaling::isBlack(band01.pixel(4, 20)));
-  QVERIFY(!scaling::isBlack(band01.pixel(60, 20)));
+  QVERIFY(raster::scaling::isBlack(band01.pixel(4, 20)));
+  QVERIFY(!raster::scaling::isBlack(band01.pixel(60, 20)));
 }
 
 void TestStdlibBuilder::shortGroupsOnlyWarnUnlessStrict() {

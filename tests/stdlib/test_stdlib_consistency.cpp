@@ -82,7 +82,7 @@ QRect blackBounds(const QImage& image) {
   QRect bounds;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (scaling::isBlack(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
+      if (raster::scaling::isBlack(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
   return bounds;
 }
 
@@ -172,7 +172,7 @@ void TestStdlibConsistency::files() {
   QCOMPARE(ItemRaster::bmpBitDepth(picPath), 1);
   const QImage image(imagePath);
   QCOMPARE(image.size(), QSize(item.w, item.h));
-  QCOMPARE(QImage(picPath, "BMP").size(), QSize(scaling::SampleSize, scaling::SampleSize));
+  QCOMPARE(QImage(picPath, "BMP").size(), QSize(raster::scaling::SampleSize, raster::scaling::SampleSize));
 
   // The drawing lies on the template, apart from a listed overhang.
   const QRect placed = blackBounds(image).translated(item.x, item.y);
@@ -195,7 +195,7 @@ void TestStdlibConsistency::pictureMatchesScaling() {
   QVERIFY2(source, "not in the art's item list");
   const QImage image(Library + "/IMAGES/" + item.imageName);
   const QImage pic(Library + "/PICS/" + item.picName, "BMP");
-  const QImage expected = scaling::scaleItem(image, source->squeeze, source->enhance).sample;
+  const QImage expected = raster::scaling::scaleItem(image, source->squeeze, source->enhance).sample;
   QCOMPARE(pic.convertToFormat(QImage::Format_RGB32), expected);
 }
 
@@ -222,7 +222,7 @@ void TestStdlibConsistency::closedRegions() {
 
   const QPoint start = point + QPoint(item.x, item.y);
   QVERIFY2(picture.valid(start), "point off the template");
-  QVERIFY2(!scaling::isBlack(picture.pixel(start)), "point lies on a line");
+  QVERIFY2(!raster::scaling::isBlack(picture.pixel(start)), "point lies on a line");
   const QRect filled = floodFillBounds(picture, start);
   const QRect itemRect(item.x, item.y, item.w, item.h);
   QVERIFY2(itemRect.contains(filled),

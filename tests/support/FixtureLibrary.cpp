@@ -74,7 +74,7 @@ QString engineError(xb::Engine* engine, const QString& what) {
 }
 
 void setText(xb::Table* table, const char* name, const QString& text) {
-  xb::f4assign(xb::d4field(table, name), cp1252::fromUnicode(text));
+  xb::f4assign(xb::d4field(table, name), raster::cp1252::fromUnicode(text));
 }
 
 void setNumber(xb::Table* table, const char* name, long value) { xb::f4assignLong(xb::d4field(table, name), value); }

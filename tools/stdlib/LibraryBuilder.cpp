@@ -14,7 +14,7 @@ namespace {
 bool hasBlack(const QImage& mono) {
   for (int y = 0; y < mono.height(); ++y)
     for (int x = 0; x < mono.width(); ++x)
-      if (scaling::isBlack(mono.pixel(x, y))) return true;
+      if (raster::scaling::isBlack(mono.pixel(x, y))) return true;
   return false;
 }
 
@@ -27,7 +27,7 @@ QImage LibraryBuilder::itemImage(const SourceItem& item, QString* reason) {
 }
 
 QImage LibraryBuilder::itemPicture(const QImage& itemImage, const SourceItem& item) {
-  return ItemRaster::toMono(scaling::scaleItem(itemImage, item.squeeze, item.enhance).sample);
+  return ItemRaster::toMono(raster::scaling::scaleItem(itemImage, item.squeeze, item.enhance).sample);
 }
 
 bool LibraryBuilder::build(const LibrarySources& sources, const QString& outDir, QStringList* errors) {

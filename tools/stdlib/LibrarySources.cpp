@@ -21,8 +21,9 @@ int fieldLength(const schema::TableDef& def, const char* name) {
 
 // Text that survives the trip into a Windows-1252 field of the given width.
 QString textProblem(const QString& text, int width) {
-  const std::string bytes = cp1252::fromUnicode(text);
-  if (cp1252::toUnicode(bytes) != text) return QStringLiteral("\"%1\" has characters outside Windows-1252").arg(text);
+  const std::string bytes = raster::cp1252::fromUnicode(text);
+  if (raster::cp1252::toUnicode(bytes) != text)
+    return QStringLiteral("\"%1\" has characters outside Windows-1252").arg(text);
   for (QChar c : text)
     if (c.unicode() < 0x20) return QStringLiteral("\"%1\" has control characters").arg(text);
   if (static_cast<int>(bytes.size()) > width)

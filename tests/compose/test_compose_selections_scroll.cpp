@@ -52,4 +52,4 @@ class SelectionsScrollTest : public QObject {
 };
 
 QTEST_APPLESS_MAIN(SelectionsScrollTest)
-#include "test_selections_scroll.moc"
+#include "test_compose_selections_scroll.moc"

@@ -381,7 +381,7 @@ void SelectionsWindowTest::cancelChangesNothing() {
   QVERIFY(s.app.ok());
   Globals::subLoadItem(4, 1, true, true);
   Globals::subRedraw();
-  paintState().paintColor = colorref::fromRgb(255, 0, 0);
+  paintState().paintColor = raster::colorref::fromRgb(255, 0, 0);
   QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, FaceInside);
   const Snapshot before = snapshot(s);
   const PaintState paint = paintState();
@@ -439,9 +439,9 @@ void SelectionsWindowTest::emptySlotChangesNothing() {
 void SelectionsWindowTest::choosingRedrawsAndRepaints() {
   Session s;
   QVERIFY(s.app.ok());
-  paintState().paintColor = colorref::fromRgb(255, 0, 0);
+  paintState().paintColor = raster::colorref::fromRgb(255, 0, 0);
   QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, FaceInside);
-  paintState().paintColor = colorref::fromRgb(0, 255, 0);
+  paintState().paintColor = raster::colorref::fromRgb(0, 255, 0);
   QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, Outside);
   QPointer<frmSelections> w = openFor(s, 0);
   QTest::mouseClick(controls(w).picSelection[2], Qt::LeftButton);
@@ -606,4 +606,4 @@ void SelectionsWindowTest::openedByMainWindow() {
 }
 
 QTEST_MAIN(SelectionsWindowTest)
-#include "test_selections_window.moc"
+#include "test_compose_selections_window.moc"

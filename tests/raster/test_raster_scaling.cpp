@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-using namespace scaling;
+using namespace raster::scaling;
 
 namespace {
 
@@ -333,4 +333,4 @@ void TestImagingScaling::degenerateImages() {
 }
 
 QTEST_GUILESS_MAIN(TestImagingScaling)
-#include "test_imaging_scaling.moc"
+#include "test_raster_scaling.moc"

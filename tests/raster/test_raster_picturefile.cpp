@@ -137,4 +137,4 @@ class PictureFileTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(PictureFileTest)
-#include "test_imaging_picturefile.moc"
+#include "test_raster_picturefile.moc"

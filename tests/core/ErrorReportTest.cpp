@@ -26,11 +26,11 @@ QList<LogRecord> readLog() {
   if (!log) return records;
   for (int rc = xb::d4top(log); rc == xb::r4success && !xb::d4eof(log); rc = xb::d4skip(log, 1)) {
     LogRecord r;
-    r.date = cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_DATE")));
-    r.time = cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_TIME")));
+    r.date = raster::cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_DATE")));
+    r.time = raster::cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_TIME")));
     r.number = xb::f4long(xb::d4field(log, "ERROR_NBR"));
-    r.text = cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_TEXT")));
-    r.proc = cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_PROC")));
+    r.text = raster::cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_TEXT")));
+    r.proc = raster::cp1252::toUnicode(xb::f4str(xb::d4field(log, "ERROR_PROC")));
     records.append(r);
   }
   return records;

@@ -73,9 +73,9 @@ void TestImagingOverlay::clippedAtBothEdges() {
   QCOMPARE(anded, expected(target, source, destination, sourceRect, [](QRgb t, QRgb s) { return t & s; }));
 
   QImage copied = target;
-  itemdrag::copyRect(copied, destination, source, sourceRect);
+  raster::itemdrag::copyRect(copied, destination, source, sourceRect);
   QCOMPARE(copied, expected(target, source, destination, sourceRect, [](QRgb, QRgb s) { return s; }));
 }
 
 QTEST_MAIN(TestImagingOverlay)
-#include "test_imaging_overlay.moc"
+#include "test_raster_overlay.moc"

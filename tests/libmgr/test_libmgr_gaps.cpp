@@ -137,4 +137,4 @@ class GapCheckTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(GapCheckTest)
-#include "test_imaging_gaps.moc"
+#include "test_libmgr_gaps.moc"
