@@ -18,6 +18,9 @@ class UserSettings {
   // The tunes of the splash screen, the demo and the About box.
   bool music() const;
   void setMusic(bool on);
+  // The short sounds of a part chosen, a paint click and a surprise.
+  bool sounds() const;
+  void setSounds(bool on);
 
  private:
   struct Flag {
@@ -25,6 +28,7 @@ class UserSettings {
     bool fallback;
   };
   static constexpr Flag Music{"music", true};
+  static constexpr Flag Sounds{"sounds", true};
 
   // A value other than true or false reads as the key's default.
   bool flag(const Flag& flag) const;

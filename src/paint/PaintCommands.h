@@ -35,7 +35,7 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at);
 void picPaintButton_Click(PictureView& view);
 
 // The paint click at a picture-window pixel; any mouse button paints
-// ("frmBSXMain.picImageWindow_MouseDown()").
-void picImageWindow_MouseDown(PictureView& view, int x, int y);
+// ("frmBSXMain.picImageWindow_MouseDown()"). True when it painted.
+bool picImageWindow_MouseDown(PictureView& view, int x, int y);
 
 }  // namespace paint
