@@ -9,7 +9,7 @@ namespace {
 constexpr int Melodic = 0;  // channels of the sounds' block
 constexpr int Drums = 9;
 constexpr int Glockenspiel = 9;  // General MIDI program, from 0
-constexpr int ChannelVolume = 80;
+constexpr int ChannelVolume = 100;
 
 struct Note {
   unsigned int atMs;
@@ -19,14 +19,12 @@ struct Note {
   unsigned int lengthMs;
 };
 
-// Percussion keys: 76/77 high and low wood block, 69 cabasa, 81 open triangle.
+// Percussion keys: 76/77 high and low wood block, 69 cabasa; the surprise
+// is a rising glockenspiel arpeggio.
 constexpr Note PartChosen[] = {{0, Drums, 76, 72, 120}, {70, Drums, 77, 64, 120}};
 constexpr Note PaintClick[] = {{0, Drums, 69, 72, 150}};
-constexpr Note Surprise[] = {{0, Melodic, 84, 64, 220},
-                             {90, Melodic, 88, 66, 220},
-                             {180, Melodic, 91, 70, 220},
-                             {270, Melodic, 96, 76, 400},
-                             {270, Drums, 81, 60, 400}};
+constexpr Note Surprise[] = {
+    {0, Melodic, 84, 64, 220}, {90, Melodic, 88, 66, 220}, {180, Melodic, 91, 70, 220}, {270, Melodic, 96, 76, 400}};
 
 std::span<const Note> notesOf(Sound sound) {
   switch (sound) {
