@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ModuleState.h"
 #include "app/Music.h"
+#include "app/Sounds.h"
 #include "app/StartupTiming.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
@@ -299,7 +300,11 @@ int run(int argc, char** argv) {
     real.setMusicSynth(synth);
     installMusicSwitch(synth, settings);
     installCrayonBoxSwitch(settings, options.childLock);
-    state().musicStart = [synth, settings] { startMusic(*synth, settings); };
+    installSoundSwitch(synth, settings);
+    state().musicStart = [synth, settings] {
+      startMusic(*synth, settings);
+      startSounds(*synth, settings);
+    };
   }
   if (options.picture) setStartUpPicture(absolute(*options.picture));
   setStartUpChildLock(options.childLock);

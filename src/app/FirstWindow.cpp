@@ -25,7 +25,9 @@
 void installPaintCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
   hooks.picPaintButton_Click = &BSXModule::choosePaintColour;
-  hooks.picImageWindow_MouseDown = &paint::picImageWindow_MouseDown;
+  hooks.picImageWindow_MouseDown = [](frmBSXMain& form, int x, int y) {
+    if (paint::picImageWindow_MouseDown(form, x, y)) playSound(Sound::PaintClick);
+  };
   hooks.showSelections = [](frmBSXMain& form) { frmSelections::showModal(form); };
 }
 

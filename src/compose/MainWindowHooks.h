@@ -1,11 +1,13 @@
 // The main window's commands whose work lives in the parts above the window or
 // beside it (files, printing, painting, the selection window, the start of demo
-// mode, Library Manager, About box, the music switch). The composition root fills them before
+// mode, Library Manager, About box, the music and sounds switches). The composition root fills them before
 // the first window shows (app/FirstWindow.cpp); an empty one does nothing, and
 // Library Manager without one leaves the window shown. The window calls them
 // inside its own error handlers. New and stopping the demo are the window's
 // and demo mode's own procedures, not hooks.
 #pragma once
+
+#include "core/Sound.h"
 
 #include <functional>
 
@@ -48,6 +50,11 @@ struct MainWindowHooks {
   // Options > Crayon Box, kept the same way (none: off).
   std::function<bool()> crayonBoxOn;
   std::function<void(bool on)> setCrayonBoxOn;
+  // Options > Sounds, the same way, and the sound of what the child did,
+  // played only while the sounds are on.
+  std::function<bool()> soundsOn;
+  std::function<void(bool on)> setSoundsOn;
+  std::function<void(Sound)> playSound;
   // After each command from the window's controls and menus: the picture
   // may have changed.
   Command afterCommand;
@@ -59,3 +66,8 @@ struct MainWindowHooks {
 };
 
 inline MainWindowHooks& mainWindowHooks() { return MainWindowHooks::instance(); }
+
+// A part chosen, a paint click, a surprise face: heard unless the sounds are off.
+inline void playSound(Sound sound) {
+  if (const auto& hook = mainWindowHooks().playSound) hook(sound);
+}

@@ -126,6 +126,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSCHILDLOCK_Click();
   void HELPCHILDLOCK_Click();
   void OPTIONSMUSIC_Click();
+  void OPTIONSSOUNDS_Click();
   void FILEGALLERY_Click();
   void EDITSHOWHOW_Click();
   void OPTIONSCRAYONBOX_Click();
@@ -184,6 +185,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSCHILDLOCK = nullptr;
   QAction* HELPCHILDLOCK = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
+  QAction* OPTIONSSOUNDS = nullptr;
   QAction* FILEGALLERY = nullptr;
   QAction* EDITSHOWHOW = nullptr;
   void updateShowHowState();

@@ -125,14 +125,19 @@ void frmBSXMain::buildExtraMenus() {
     for (QAction* action : menu->actions()) connect(action, &QAction::triggered, this, &frmBSXMain::afterCommand);
 }
 
-// After the child lock: M is the access key of no other Options entry, and it
-// has no shortcut a child could hit by chance.
+// After the child lock, Music then Sounds: M and S are the access keys of no
+// other Options entry, and neither has a shortcut a child could hit by chance.
 void frmBSXMain::buildMusicEntry() {
   OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", QStringLiteral("&Music"));
   OPTIONSMUSIC->setCheckable(true);
   const auto& musicOn = mainWindowHooks().musicOn;
   OPTIONSMUSIC->setChecked(!musicOn || musicOn());
   connect(OPTIONSMUSIC, &QAction::triggered, this, &frmBSXMain::OPTIONSMUSIC_Click);
+  OPTIONSSOUNDS = addCommand(OPTIONS, "OPTIONSSOUNDS", QStringLiteral("&Sounds"));
+  OPTIONSSOUNDS->setCheckable(true);
+  const auto& soundsOn = mainWindowHooks().soundsOn;
+  OPTIONSSOUNDS->setChecked(!soundsOn || soundsOn());
+  connect(OPTIONSSOUNDS, &QAction::triggered, this, &frmBSXMain::OPTIONSSOUNDS_Click);
 }
 
 void frmBSXMain::OPTIONSMUSIC_Click() {
@@ -168,11 +173,21 @@ QWidget* frmBSXMain::makeLockButtons() {
   return column;
 }
 
-void frmBSXMain::PARTSSURPRISE_Click() { demo::surpriseFace(*this); }
+void frmBSXMain::PARTSSURPRISE_Click() {
+  if (composition().isDemoRunning()) return;
+  demo::surpriseFace(*this);
+  playSound(Sound::Surprise);
+}
 
 void frmBSXMain::OPTIONSCRAYONBOX_Click() {
   guard("frmBSXMain.OPTIONSCRAYONBOX_Click()", [&] {
     if (const auto& setOn = mainWindowHooks().setCrayonBoxOn) setOn(OPTIONSCRAYONBOX->isChecked());
+  });
+}
+
+void frmBSXMain::OPTIONSSOUNDS_Click() {
+  guard("frmBSXMain.OPTIONSSOUNDS_Click()", [&] {
+    if (const auto& setSoundsOn = mainWindowHooks().setSoundsOn) setSoundsOn(OPTIONSSOUNDS->isChecked());
   });
 }
 

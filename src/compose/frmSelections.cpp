@@ -1,5 +1,6 @@
 #include "compose/frmSelections.h"
 
+#include "compose/MainWindowHooks.h"
 #include "compose/SelectionScroll.h"
 #include "compose/WindowLook.h"
 #include "compose/frmBSXMain.h"
@@ -182,6 +183,7 @@ void frmSelections::takeItem(int item) {
   closeWindow();
   Globals::subRedraw();
   Globals::subRepaint();
+  playSound(Sound::PartChosen);
 }
 
 void frmSelections::picSelection_Click(int index) {

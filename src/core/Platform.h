@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Sound.h"
+
 #include <memory>
 #include <optional>
 
@@ -67,6 +69,8 @@ class Platform {
   virtual QDateTime now() = 0;
   // A MIDI player of its own for a window that plays music.
   virtual std::unique_ptr<MusicPlayer> createMusicPlayer() = 0;
+  // A short sound on the music's synthesizer; it cuts the one before.
+  virtual void playSound(Sound sound) = 0;
   // A polling wait's pause: lets pending events run and gives the processor
   // back for about milliseconds. Fakes need not sleep.
   virtual void pause(int milliseconds) {

@@ -1,6 +1,7 @@
 #include "core/QtPlatform.h"
 
 #include "core/FluidMusicPlayer.h"
+#include "core/FluidSoundPlayer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -251,7 +252,10 @@ void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
-void QtPlatform::setMusicSynth(std::shared_ptr<SharedSynth> synth) { synth_ = std::move(synth); }
+void QtPlatform::setMusicSynth(std::shared_ptr<SharedSynth> synth) {
+  sounds_.reset();
+  synth_ = std::move(synth);
+}
 
 std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() {
   if (!synth_) {
@@ -259,6 +263,15 @@ std::unique_ptr<MusicPlayer> QtPlatform::createMusicPlayer() {
     synth_->load();
   }
   return std::make_unique<FluidMusicPlayer>(synth_);
+}
+
+void QtPlatform::playSound(Sound sound) {
+  if (!synth_) {
+    synth_ = std::make_shared<SharedSynth>();
+    synth_->setSoundsWanted(true);
+  }
+  if (!sounds_) sounds_ = std::make_unique<FluidSoundPlayer>(synth_);
+  sounds_->play(sound);
 }
 
 void QtPlatform::pause(int milliseconds) {

@@ -1,10 +1,11 @@
-// The real platform: Qt's dialogs, clipboard, processes and clock, and FluidSynth for music.
+// The real platform: Qt's dialogs, clipboard, processes and clock, and FluidSynth for music and sounds.
 #pragma once
 
 #include "core/Platform.h"
 
 #include <memory>
 
+class FluidSoundPlayer;
 class SharedSynth;
 
 class QtPlatform : public Platform {
@@ -29,10 +30,12 @@ class QtPlatform : public Platform {
   // of their own, loaded on first use.
   void setMusicSynth(std::shared_ptr<SharedSynth> synth);
   std::unique_ptr<MusicPlayer> createMusicPlayer() override;
+  void playSound(Sound sound) override;
   void pause(int milliseconds) override;
 
  private:
   bool messagesToStderr_ = false;
   std::unique_ptr<QPrinter> printer_;  // made on first use: it needs the application
   std::shared_ptr<SharedSynth> synth_;
+  std::unique_ptr<FluidSoundPlayer> sounds_;  // made on first use, on synth_
 };

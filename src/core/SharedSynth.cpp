@@ -59,10 +59,13 @@ struct SharedSynth::Loaded {
     void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
     void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
     void operator()(fluid_audio_driver_t* p) const { delete_fluid_audio_driver(p); }
+    void operator()(fluid_sequencer_t* p) const { delete_fluid_sequencer(p); }
   };
-  // Declared so that they go in reverse: driver, synth, settings.
+  // Declared so that they go in reverse: driver, sequencer, synth, settings.
   std::unique_ptr<fluid_settings_t, Deleter> settings;
   std::unique_ptr<fluid_synth_t, Deleter> synth;
+  std::unique_ptr<fluid_sequencer_t, Deleter> sequencer;  // the sounds', timed by the samples made
+  fluid_seq_id_t destination = -1;
   std::unique_ptr<fluid_audio_driver_t, Deleter> driver;
   int sampleRate = 44100;
   QString failure;
@@ -101,7 +104,7 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   s->settings.reset(new_fluid_settings());
   if (!s->settings) return failed(QStringLiteral("FluidSynth could not start"));
   fluid_settings_t* settings = s->settings.get();
-  fluid_settings_setint(settings, "synth.midi-channels", BlockChannels * Blocks);
+  fluid_settings_setint(settings, "synth.midi-channels", BlockChannels * (Blocks + 1));
   // The samples of an instrument are read when a tune first chooses it: a
   // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -113,9 +116,15 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   if (!s->synth) return failed(QStringLiteral("FluidSynth could not start"));
   if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
     return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
-  for (int channel = 0; channel < BlockChannels * Blocks; ++channel)
+  for (int channel = 0; channel < BlockChannels * (Blocks + 1); ++channel)
     fluid_synth_set_channel_type(s->synth.get(), channel,
                                  channel % BlockChannels == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+  // Timed by the samples rendered, so the sounds keep time with the audio
+  // whether a device or a test asks for it.
+  s->sequencer.reset(new_fluid_sequencer2(0));
+  if (!s->sequencer) return failed(QStringLiteral("FluidSynth could not start"));
+  s->destination = fluid_sequencer_register_fluidsynth(s->sequencer.get(), s->synth.get());
+  if (s->destination == FLUID_FAILED) return failed(QStringLiteral("FluidSynth could not start"));
   double rate = 44100;
   fluid_settings_getnum(settings, "synth.sample-rate", &rate);
   s->sampleRate = static_cast<int>(rate);
@@ -135,6 +144,19 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
 
 void SharedSynth::load() {
   wanted_ = true;
+  startLoading();
+  tellClients();
+}
+
+void SharedSynth::setSoundsWanted(bool wanted) {
+  soundsWanted_ = wanted;
+  if (wanted)
+    startLoading();
+  else
+    letGoWhenUnwanted();
+}
+
+void SharedSynth::startLoading() {
   if (loading_ || loaded_) return;
   if (worker_.joinable()) worker_.join();  // ended: its result has been taken
   loading_ = true;
@@ -148,13 +170,12 @@ void SharedSynth::load() {
         &context_, [this, made]() mutable { finishLoad(std::make_unique<Loaded>(std::move(*made))); },
         Qt::QueuedConnection);
   });
-  tellClients();
 }
 
 void SharedSynth::finishLoad(std::unique_ptr<Loaded> loaded) {
   loading_ = false;
   if (worker_.joinable()) worker_.join();  // it has posted this as its last act
-  if (!wanted_) return;                    // switched off meanwhile: it goes unused
+  if (!wanted_ && !soundsWanted_) return;  // switched off meanwhile: it goes unused
   if (loaded->failure.isEmpty()) {
     loaded_ = std::move(loaded);
     sampleRate_ = loaded_->sampleRate;
@@ -168,7 +189,14 @@ void SharedSynth::finishLoad(std::unique_ptr<Loaded> loaded) {
 void SharedSynth::unload() {
   wanted_ = false;
   failure_.clear();
-  if (!loaded_) return tellClients();
+  // Kept for the sounds, the synthesizer is still there when the players
+  // hear of it, so their notes stop on it.
+  tellClients();
+  letGoWhenUnwanted();
+}
+
+void SharedSynth::letGoWhenUnwanted() {
+  if (wanted_ || soundsWanted_ || !loaded_) return;
   // The players' fluid players go before the synthesizer they play on.
   std::unique_ptr<Loaded> going = std::move(loaded_);
   sampleRate_ = 0;
@@ -176,6 +204,7 @@ void SharedSynth::unload() {
 }
 
 SharedSynth::State SharedSynth::state() const {
+  if (!wanted_) return State::Off;
   if (loaded_) return State::Ready;
   if (loading_ && wanted_) return State::Loading;
   if (!failure_.isEmpty()) return State::Failed;
@@ -183,6 +212,12 @@ SharedSynth::State SharedSynth::state() const {
 }
 
 fluid_synth_t* SharedSynth::synth() const { return loaded_ ? loaded_->synth.get() : nullptr; }
+
+fluid_sequencer_t* SharedSynth::soundSequencer() const {
+  return loaded_ && soundsWanted_ ? loaded_->sequencer.get() : nullptr;
+}
+
+fluid_seq_id_t SharedSynth::soundDestination() const { return loaded_ ? loaded_->destination : -1; }
 
 bool SharedSynth::render(std::span<qint16> interleavedStereo) {
   if (!loaded_ || !options_.renderOnly) return false;

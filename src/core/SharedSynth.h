@@ -4,6 +4,10 @@
 // with a fluid_player_t and a block of MIDI channels of its own. As on a single
 // sequencer device, only the player opened last is heard: the others play on
 // without their notes until it closes (the About box's tune over the demo's).
+// The short sounds of the windows (FluidSoundPlayer) have a block of channels
+// beyond the tunes' and a sequencer of their own; the synthesizer stays loaded
+// while either the music or the sounds want it, and the players see it Off
+// whenever the music does not.
 #pragma once
 
 #include <QObject>
@@ -41,8 +45,9 @@ class SharedSynth {
     ~Client() = default;
   };
 
-  static constexpr int BlockChannels = 16;  // one player's MIDI channels
-  static constexpr int Blocks = 4;          // players with a tune open at once
+  static constexpr int BlockChannels = 16;                     // one player's MIDI channels
+  static constexpr int Blocks = 4;                             // players with a tune open at once
+  static constexpr int SoundChannel = BlockChannels * Blocks;  // the sounds' block, after the tunes'
 
   SharedSynth();
   explicit SharedSynth(Options options);
@@ -52,10 +57,17 @@ class SharedSynth {
 
   // Loads in the background; clients hear when it is ready or has failed.
   void load();
-  // Lets the synthesizer go (the clients' players first); a load under way is
-  // dropped when it ends. Nothing waits.
+  // Lets the synthesizer go for the music (the clients' players first), or
+  // keeps it for the sounds; a load nobody wants is dropped when it ends.
+  // Nothing waits.
   void unload();
+  // The music's view: Off whenever the music is, even with the sounds loaded.
   State state() const;
+  // The sounds' want of the synthesizer, beside the music's load()/unload().
+  void setSoundsWanted(bool wanted);
+  // While the sounds are wanted and the synthesizer is ready: where they go.
+  fluid_sequencer_t* soundSequencer() const;
+  fluid_seq_id_t soundDestination() const;
   const QString& failure() const { return failure_; }  // why it failed
   fluid_synth_t* synth() const;                        // while Ready
   int sampleRate() const { return sampleRate_; }
@@ -78,6 +90,8 @@ class SharedSynth {
  private:
   struct Loaded;
   static std::unique_ptr<Loaded> make(const Options& options);
+  void startLoading();
+  void letGoWhenUnwanted();
   void finishLoad(std::unique_ptr<Loaded> loaded);
   void tellClients();
   void hearOnlyTheNewest();
@@ -85,7 +99,8 @@ class SharedSynth {
   Options options_;
   std::unique_ptr<Loaded> loaded_;  // while Ready
   QString failure_;
-  bool wanted_ = false;   // load() more recent than unload()
+  bool wanted_ = false;  // load() more recent than unload()
+  bool soundsWanted_ = false;
   bool loading_ = false;  // a worker is making a synthesizer
   std::thread worker_;
   int sampleRate_ = 0;

@@ -19,6 +19,9 @@ void UserSettings::setMusic(bool on) { setFlag(Music, on); }
 bool UserSettings::crayonBox(bool childLockStart) const { return flag(CrayonBoxKey, childLockStart); }
 
 void UserSettings::setCrayonBox(bool on) { setFlag(CrayonBoxKey, on); }
+bool UserSettings::sounds() const { return flag(Sounds); }
+
+void UserSettings::setSounds(bool on) { setFlag(Sounds, on); }
 
 bool UserSettings::flag(const Flag& f) const {
   const QSettings settings(file_, QSettings::IniFormat);

@@ -22,6 +22,9 @@ class UserSettings {
   // is on only for a start under the child lock.
   bool crayonBox(bool childLockStart) const;
   void setCrayonBox(bool on);
+  // The short sounds of a part chosen, a paint click and a surprise.
+  bool sounds() const;
+  void setSounds(bool on);
 
  private:
   struct Flag {
@@ -30,6 +33,7 @@ class UserSettings {
   };
   static constexpr Flag Music{"music", true};
   static constexpr const char* CrayonBoxKey = "crayonBox";
+  static constexpr Flag Sounds{"sounds", true};
 
   // A value other than true or false reads as the key's default.
   bool flag(const Flag& flag) const;

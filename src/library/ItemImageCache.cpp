@@ -166,6 +166,7 @@ QString ItemImageCache::pathAndStamp(const QString& folder, const QString& name,
 }
 
 QString ItemImageCache::existingPath(const QString& folder, const QString& name) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   FileStamp stamp;
   return pathAndStamp(folder, name, stamp);
 }
@@ -173,7 +174,7 @@ QString ItemImageCache::existingPath(const QString& folder, const QString& name)
 void ItemImageCache::takeChanges() {
   const FolderWatch::Changes changes = listing_.takeChanges();
   if (changes.everything) {
-    clear();
+    clearLocked();
     return;
   }
   for (const QString& path : changes.paths) {
@@ -226,6 +227,11 @@ void ItemImageCache::drop(Entries::iterator entry) {
 }
 
 void ItemImageCache::clear() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  clearLocked();
+}
+
+void ItemImageCache::clearLocked() {
   entries_.clear();
   byPath_.clear();
   used_ = 0;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <list>
+#include <mutex>
 
 namespace library {
 
@@ -117,7 +118,8 @@ class FolderListing {
 };
 
 // Decoded library bitmaps as RGB32, least recently used first out once
-// their pixels pass the byte budget.
+// their pixels pass the byte budget. Loads may come from several threads at
+// once (the gallery draws on a pool of its own).
 class ItemImageCache {
  public:
   static constexpr std::int64_t DefaultBudget = 32 * 1024 * 1024;
@@ -134,7 +136,10 @@ class ItemImageCache {
   // FileNotFound as load() does.
   QString existingPath(const QString& folder, const QString& name);
   // The folder's entries as they are now, for many names at once.
-  const FolderNames& folderNames(const QString& folder) { return listing_.names(folder); }
+  const FolderNames& folderNames(const QString& folder) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return listing_.names(folder);
+  }
 
   std::int64_t budget() const { return budget_; }
   std::int64_t usedBytes() const { return used_; }
@@ -145,6 +150,7 @@ class ItemImageCache {
   void clear();
 
  private:
+  void clearLocked();
   struct Entry {
     QString path;
     FileStamp stamp;
@@ -164,6 +170,7 @@ class ItemImageCache {
   Entries entries_;
   QHash<QString, Entries::iterator> byPath_;
   FolderListing listing_;
+  std::mutex mutex_;
 };
 
 }  // namespace library

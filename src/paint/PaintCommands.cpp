@@ -47,7 +47,8 @@ void picPaintButton_Click(PictureView& view, const ColourChooser& chooser) {
   });
 }
 
-void picImageWindow_MouseDown(PictureView& view, int x, int y) {
+bool picImageWindow_MouseDown(PictureView& view, int x, int y) {
+  bool painted = false;
   guard("frmBSXMain.picImageWindow_MouseDown()", [&] {
     if (composition().isDemoRunning()) {
       view.subStopDemo();
@@ -64,9 +65,11 @@ void picImageWindow_MouseDown(PictureView& view, int x, int y) {
       case ClickResult::Painted:
         view.refreshPicture();
         ++state.pointCount;
+        painted = true;
         return;
     }
   });
+  return painted;
 }
 
 }  // namespace paint

@@ -45,7 +45,7 @@ void picPaintButton_Click(PictureView& view);
 void picPaintButton_Click(PictureView& view, const ColourChooser& chooser);
 
 // The paint click at a picture-window pixel; any mouse button paints
-// ("frmBSXMain.picImageWindow_MouseDown()").
-void picImageWindow_MouseDown(PictureView& view, int x, int y);
+// ("frmBSXMain.picImageWindow_MouseDown()"). True when it painted.
+bool picImageWindow_MouseDown(PictureView& view, int x, int y);
 
 }  // namespace paint

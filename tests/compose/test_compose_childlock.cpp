@@ -140,7 +140,8 @@ void TestComposeChildLock::fillsTheScreenAndComesBack() {
   QVERIFY(QTest::qWaitForWindowExposed(s.form));
   const QSize normal = s.form->size();
   s.form->childLock().lock();
-  QTRY_COMPARE(s.form->frameGeometry(), screenRect(s.form));
+  // A window manager on a busy machine can take a while to go full screen.
+  QTRY_COMPARE_WITH_TIMEOUT(s.form->frameGeometry(), screenRect(s.form), 20000);
   QTRY_COMPARE(s.form->geometry(), screenRect(s.form));
   QGraphicsView* view = lockView(s.form);
   QVERIFY(view);
@@ -153,7 +154,7 @@ void TestComposeChildLock::fillsTheScreenAndComesBack() {
 
   typeUnlockWord(s.form);
   QTRY_VERIFY(!s.form->childLock().locked());
-  QTRY_COMPARE(s.form->size(), normal);
+  QTRY_COMPARE_WITH_TIMEOUT(s.form->size(), normal, 20000);
   QCOMPARE(s.form->minimumSize(), normal);
   QCOMPARE(s.form->maximumSize(), normal);
 }

@@ -1,7 +1,8 @@
 // The cache of decoded library bitmaps on a folder of its own: a file read
 // once while it is unchanged, read again once another program changed it, a
 // missing or damaged file raising as without the cache, names matched
-// ignoring case through one listing, and the memory it keeps bounded.
+// ignoring case through one listing, the memory it keeps bounded, and loads
+// from several threads while the files change under them.
 #include "core/ErrorReport.h"
 #include "library/ItemImageCache.h"
 
@@ -10,6 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,6 +65,7 @@ class ItemCacheTest : public QObject {
   void changedFileIsReadAgain();
   void namesIgnoreCaseThroughOneListing();
   void memoryStaysInBudget();
+  void loadsFromManyThreads();
 
  private:
   QTemporaryDir dir_;
@@ -166,6 +172,37 @@ void ItemCacheTest::memoryStaysInBudget() {
   QCOMPARE(cache.load(folder_, QStringLiteral("BIG.BMP")).size(), QSize(128, 128));
   QVERIFY(cache.usedBytes() <= cache.budget());
   QCOMPARE(cache.count(), 3);
+}
+
+// The gallery draws on worker threads while the window reads on its own:
+// drops and reads of one cache at once must leave it whole.
+void ItemCacheTest::loadsFromManyThreads() {
+  constexpr int Files = 6;
+  for (int i = 0; i < Files; ++i)
+    QVERIFY(writeBitmap(folder_ + QStringLiteral("ITEM%1.BMP").arg(i), drawing({64, 64}, {i, i})));
+  library::ItemImageCache cache(3 * 64 * 64 * 4);  // small: every thread evicts
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&, t] {
+      for (int n = 0; n < 400; ++n) {
+        const int i = (n + t) % Files;
+        try {
+          if (cache.load(folder_, QStringLiteral("ITEM%1.BMP").arg(i)).pixel(i, i) != qRgb(0, 0, 0)) ++wrong;
+        } catch (const BsxError&) {
+          ++wrong;
+        }
+      }
+    });
+  // Rewrites beside the readers: change reports empty and refill the cache.
+  for (int n = 0; n < 40; ++n) {
+    const QString spare = folder_ + QStringLiteral("SPARE%1.BMP").arg(n % 3);
+    QVERIFY(writeBitmap(spare, drawing({16, 16}, {0, 0})));
+    QFile::remove(spare);
+  }
+  for (std::thread& reader : readers) reader.join();
+  QCOMPARE(wrong.load(), 0);
+  QVERIFY(cache.usedBytes() <= cache.budget());
 }
 
 QTEST_GUILESS_MAIN(ItemCacheTest)

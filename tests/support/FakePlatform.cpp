@@ -86,6 +86,17 @@ QDateTime FakePlatform::now() { return clock; }
 
 std::unique_ptr<MusicPlayer> FakePlatform::createMusicPlayer() { return std::make_unique<FakeMusicPlayer>(*this); }
 
+void FakePlatform::playSound(Sound sound) {
+  switch (sound) {
+    case Sound::PartChosen:
+      return soundLog.append(QStringLiteral("part chosen"));
+    case Sound::PaintClick:
+      return soundLog.append(QStringLiteral("paint click"));
+    case Sound::Surprise:
+      return soundLog.append(QStringLiteral("surprise"));
+  }
+}
+
 FakeMusicPlayer::FakeMusicPlayer(FakePlatform& owner) : owner_(&owner) { owner.musicPlayers.append(this); }
 
 FakeMusicPlayer::~FakeMusicPlayer() {

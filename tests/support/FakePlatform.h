@@ -72,6 +72,8 @@ class FakePlatform : public Platform {
   void processEvents() override;
   QDateTime now() override;
   std::unique_ptr<MusicPlayer> createMusicPlayer() override;
+  // Logged in soundLog as "part chosen", "paint click" or "surprise".
+  void playSound(Sound sound) override;
   // The player made last that is still alive, or nullptr.
   FakeMusicPlayer* musicPlayer() const { return musicPlayers.isEmpty() ? nullptr : musicPlayers.last(); }
 
@@ -83,6 +85,7 @@ class FakePlatform : public Platform {
   int processEventsCalls = 0;
   QStringList musicLog;                  // every player's commands and notices, in order
   QList<FakeMusicPlayer*> musicPlayers;  // the players alive, oldest first
+  QStringList soundLog;                  // every sound played, in order
 
   // Scripted answers; an empty queue means "Ok" / cancelled.
   QQueue<Answer> answers;

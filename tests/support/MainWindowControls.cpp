@@ -37,5 +37,6 @@ MainWindowControls::MainWindowControls(frmBSXMain* form) {
   OPTIONSLIBRARYMANAGER = find<QAction>(form, QStringLiteral("OPTIONSLIBRARYMANAGER"));
   OPTIONSDEMOMODE = find<QAction>(form, QStringLiteral("OPTIONSDEMOMODE"));
   OPTIONSMUSIC = find<QAction>(form, QStringLiteral("OPTIONSMUSIC"));
+  OPTIONSSOUNDS = find<QAction>(form, QStringLiteral("OPTIONSSOUNDS"));
   HELPABOUT = find<QAction>(form, QStringLiteral("HELPABOUT"));
 }

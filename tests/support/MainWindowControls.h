@@ -37,6 +37,7 @@ struct MainWindowControls {
   QAction* OPTIONSLIBRARYMANAGER = nullptr;
   QAction* OPTIONSDEMOMODE = nullptr;
   QAction* OPTIONSMUSIC = nullptr;
+  QAction* OPTIONSSOUNDS = nullptr;
   QAction* HELPABOUT = nullptr;
 };
 

@@ -1,0 +1,6 @@
+// The short sounds the windows make for what the child does: a part chosen, a
+// paint click, a surprise face. Played by platform().playSound(); a new one
+// cuts the one before.
+#pragma once
+
+enum class Sound { PartChosen, PaintClick, Surprise };
