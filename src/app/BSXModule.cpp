@@ -5,6 +5,7 @@
 #include "app/ModuleState.h"
 #include "app/Music.h"
 #include "app/StartupTiming.h"
+#include "app/Translations.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -261,10 +263,34 @@ bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const 
 
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
+// Help, the version and a usage error, told in the user's language without
+// a screen: Qt's own options are skipped, as the screen's application object
+// would take them. Nothing when the program is to run.
+std::optional<int> endAtOnce(int& argc, char** argv) {
+  if (!cmdline::parse(cmdline::withoutQtOptions(argumentList(argc, argv))).exitCode) return std::nullopt;
+  const QCoreApplication app(argc, argv);
+  const Translations translations(QLocale(), installedTranslations());
+  const cmdline::Parsed parsed = cmdline::parse(cmdline::withoutQtOptions(argumentList(argc, argv)));
+  std::fputs(qPrintable(parsed.out), stdout);
+  std::fputs(qPrintable(parsed.err), stderr);
+  return parsed.exitCode;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
   startupTiming().markEntry();
+  if (const std::optional<int> rc = endAtOnce(argc, argv)) return *rc;
+  // A thumbnail is made without a screen, wherever a file manager runs it.
+  if (cmdline::parse(cmdline::withoutQtOptions(argumentList(argc, argv))).options.thumbnail)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // Qt takes its own options (-reverse, -platform, -style) out of argv.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(kProgramTitle);
+  QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
+  const Translations translations(QLocale(), installedTranslations());
   const cmdline::Parsed parsed = cmdline::parse(argumentList(argc, argv));
   if (parsed.exitCode) {
     std::fputs(qPrintable(parsed.out), stdout);
@@ -272,15 +298,6 @@ int run(int argc, char** argv) {
     return *parsed.exitCode;
   }
   const cmdline::Options& options = parsed.options;
-  // A thumbnail is made without a screen, wherever a file manager runs it.
-  if (options.thumbnail) qputenv("QT_QPA_PLATFORM", "offscreen");
-
-  // Qt sees only the program's name: every argument is ours.
-  static int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  QApplication::setApplicationName(kProgramTitle);
-  QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);
   setPlatform(&real);
   const appfolder::Surroundings where = appfolder::Surroundings::ofProcess();

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <cstddef>
+
 namespace cmdline {
 
 namespace {
@@ -53,7 +55,46 @@ Parsed usageError(const Parser& p, const QString& message) {
   return parsed;
 }
 
+// Qt's own options, as its application objects read them; the first ones take a value.
+const char* const QtValueOptions[] = {"platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                      "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+                                      "display",     "geometry",           "name",          "title",  "visual"};
+const char* const QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+template <std::size_t N>
+bool isOneOf(const QString& name, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (name == QLatin1String(n)) return true;
+  return false;
+}
+
 }  // namespace
+
+QStringList withoutQtOptions(const QStringList& arguments) {
+  QStringList kept;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (i > 0 && arg == QStringLiteral("--")) {
+      kept << arguments.mid(i);
+      break;
+    }
+    if (i == 0 || !arg.startsWith(QLatin1Char('-'))) {
+      kept << arg;
+      continue;
+    }
+    QString name = arg.mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    const bool valueAttached = equals >= 0;
+    if (valueAttached) name.truncate(equals);
+    if (isOneOf(name, QtFlagOptions)) continue;
+    if (isOneOf(name, QtValueOptions)) {
+      if (!valueAttached) ++i;
+      continue;
+    }
+    kept << arg;
+  }
+  return kept;
+}
 
 QString versionText() { return QStringLiteral("Bumblesnoot " BSX_VERSION "\n"); }
 
