@@ -204,8 +204,10 @@ bool startUp() {
   const short rc = fncOpenDBMS();
   if (rc != 0) {
     stopEngine();
-    subReportErrorNoLog(QString::number(rc), QStringLiteral("An error occurred trying to open the default database."),
-                        QStringLiteral("BSXModule.Main()"));
+    subReportErrorNoLog(
+        QString::number(rc),
+        QCoreApplication::translate("BSXModule", "An error occurred trying to open the default database."),
+        QStringLiteral("BSXModule.Main()"));
     return false;
   }
   return true;

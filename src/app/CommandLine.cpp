@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstddef>
 
@@ -10,31 +11,32 @@ namespace {
 
 const QString Program = QStringLiteral("bumblesnoot");
 
+QString tr(const char* source) { return QCoreApplication::translate("cmdline", source); }
+
 struct Parser {
   QCommandLineParser parser;
-  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
-  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                             QStringLiteral("Show the version and exit.")};
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Show this help and exit.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, tr("Show the version and exit.")};
   QCommandLineOption appFolder{QStringLiteral("app-folder"),
-                               QStringLiteral("Use FOLDER as the application folder (library, artwork, BSX.INI)."),
+                               tr("Use FOLDER as the application folder (library, artwork, BSX.INI)."),
                                QStringLiteral("FOLDER")};
   QCommandLineOption thumbnail{
       QStringLiteral("thumbnail"),
-      QStringLiteral("Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
-                     "and exit.")};
+      tr("Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
+         "and exit.")};
 
   QCommandLineOption childLock{QStringLiteral("child-lock"),
-                               QStringLiteral("Open in the child lock: full screen, and only a grown-up gets out.")};
+                               tr("Open in the child lock: full screen, and only a grown-up gets out.")};
 
   Parser() {
     parser.setApplicationDescription(
-        QStringLiteral("Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
+        tr("Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(appFolder);
     parser.addOption(thumbnail);
     parser.addOption(childLock);
-    parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("A picture (.bsn) to open at start."),
+    parser.addPositionalArgument(QStringLiteral("picture"), tr("A picture (.bsn) to open at start."),
                                  QStringLiteral("[PICTURE.bsn | --thumbnail IN OUT SIZE]"));
   }
 };
@@ -44,7 +46,7 @@ struct Parser {
 QString usage(const Parser& p) {
   QString text = p.parser.helpText();
   const qsizetype options = text.indexOf(QStringLiteral(" [options]"));
-  if (options >= 0) text.replace(0, options, QStringLiteral("Usage: ") + Program);
+  if (options >= 0) text.replace(0, options, tr("Usage: ") + Program);
   return text;
 }
 
@@ -117,17 +119,17 @@ Parsed parse(const QStringList& arguments) {
 
   const QStringList rest = p.parser.positionalArguments();
   if (p.parser.isSet(p.thumbnail)) {
-    if (rest.size() != 3) return usageError(p, QStringLiteral("--thumbnail takes IN OUT SIZE."));
+    if (rest.size() != 3) return usageError(p, tr("--thumbnail takes IN OUT SIZE."));
     bool number = false;
     const int size = rest[2].toInt(&number);
     if (!number || size < 1 || size > MaxThumbnailSize)
-      return usageError(p, QStringLiteral("the thumbnail size must be a whole number from 1 to %1, not \"%2\".")
-                               .arg(MaxThumbnailSize)
-                               .arg(rest[2]));
+      return usageError(
+          p,
+          tr("the thumbnail size must be a whole number from 1 to %1, not \"%2\".").arg(MaxThumbnailSize).arg(rest[2]));
     parsed.options.thumbnail = Thumbnail{rest[0], rest[1], size};
     return parsed;
   }
-  if (rest.size() > 1) return usageError(p, QStringLiteral("only one picture can be opened at a time."));
+  if (rest.size() > 1) return usageError(p, tr("only one picture can be opened at a time."));
   if (rest.size() == 1) parsed.options.picture = rest[0];
   return parsed;
 }

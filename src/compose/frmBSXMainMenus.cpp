@@ -35,22 +35,22 @@ void frmBSXMain::buildMenus() {
   menuFont.setResolveMask(QFont::AllPropertiesResolved);
   bar->setFont(menuFont);
 
-  FILEMENU = bar->addMenu(QStringLiteral("&File"));
+  FILEMENU = bar->addMenu(tr("&File"));
   FILEMENU->setObjectName(QStringLiteral("FILEMENU"));
-  FILENEW = addCommand(FILEMENU, "FILENEW", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_W));
-  FILEOPEN = addCommand(FILEMENU, "FILEOPEN", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-  FILESAVE = addCommand(FILEMENU, "FILESAVE", QStringLiteral("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  FILENEW = addCommand(FILEMENU, "FILENEW", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_W));
+  FILEOPEN = addCommand(FILEMENU, "FILEOPEN", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  FILESAVE = addCommand(FILEMENU, "FILESAVE", tr("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   FILESEP1 = addSeparator(FILEMENU, "FILESEP1");
-  FILEPRINT = addCommand(FILEMENU, "FILEPRINT", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-  FILEPRINTSETUP = addCommand(FILEMENU, "FILEPRINTSETUP", QStringLiteral("P&rint Setup..."));
+  FILEPRINT = addCommand(FILEMENU, "FILEPRINT", tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  FILEPRINTSETUP = addCommand(FILEMENU, "FILEPRINTSETUP", tr("P&rint Setup..."));
   FILESEP2 = addSeparator(FILEMENU, "FILESEP2");
-  FILEEXIT = addCommand(FILEMENU, "FILEEXIT", QStringLiteral("E&xit"), QKeySequence(Qt::Key_F3));
+  FILEEXIT = addCommand(FILEMENU, "FILEEXIT", tr("E&xit"), QKeySequence(Qt::Key_F3));
 
-  EDITMENU = bar->addMenu(QStringLiteral("&Edit"));
+  EDITMENU = bar->addMenu(tr("&Edit"));
   EDITMENU->setObjectName(QStringLiteral("EDITMENU"));
-  EDITCOPY = addCommand(EDITMENU, "EDITCOPY", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  EDITCOPY = addCommand(EDITMENU, "EDITCOPY", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
 
-  PARTSMENU = bar->addMenu(QStringLiteral("&Parts"));
+  PARTSMENU = bar->addMenu(tr("&Parts"));
   PARTSMENU->setObjectName(QStringLiteral("PARTSMENU"));
   for (int i = 0; i < GroupCount; ++i) {
     QAction* entry = PARTSMENU->addAction(QStringLiteral("Parts%1").arg(i + 1));
@@ -59,18 +59,16 @@ void frmBSXMain::buildMenus() {
     PartsOption[static_cast<size_t>(i)] = entry;
   }
 
-  OPTIONS = bar->addMenu(QStringLiteral("&Options"));
+  OPTIONS = bar->addMenu(tr("&Options"));
   OPTIONS->setObjectName(QStringLiteral("OPTIONS"));
-  OPTIONSLIBRARYMANAGER = addCommand(OPTIONS, "OPTIONSLIBRARYMANAGER", QStringLiteral("&Library Manager"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_L));
-  OPTIONSDEMOMODE =
-      addCommand(OPTIONS, "OPTIONSDEMOMODE", QStringLiteral("&Demo Mode"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  OPTIONSLIBRARYMANAGER =
+      addCommand(OPTIONS, "OPTIONSLIBRARYMANAGER", tr("&Library Manager"), QKeySequence(Qt::CTRL | Qt::Key_L));
+  OPTIONSDEMOMODE = addCommand(OPTIONS, "OPTIONSDEMOMODE", tr("&Demo Mode"), QKeySequence(Qt::CTRL | Qt::Key_D));
   OPTIONSDEMOMODE->setCheckable(true);
 
-  HELP = bar->addMenu(QStringLiteral("&Help"));
+  HELP = bar->addMenu(tr("&Help"));
   HELP->setObjectName(QStringLiteral("HELP"));
-  HELPABOUT =
-      addCommand(HELP, "HELPABOUT", QStringLiteral("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
+  HELPABOUT = addCommand(HELP, "HELPABOUT", tr("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
 
   // Checking happens in the demo procedures, not by the click itself.
   connect(OPTIONSDEMOMODE, &QAction::triggered, this, [this] {
@@ -93,14 +91,14 @@ void frmBSXMain::buildMenus() {
 
 void frmBSXMain::buildExtraMenus() {
   FILEMENU->addSeparator();
-  FILEPRINTCOLOURINGPAGE = addCommand(FILEMENU, "FILEPRINTCOLOURINGPAGE", QStringLiteral("Print &Colouring Page"));
+  FILEPRINTCOLOURINGPAGE = addCommand(FILEMENU, "FILEPRINTCOLOURINGPAGE", tr("Print &Colouring Page"));
   EDITMENU->addSeparator();
-  EDITUNDO = addCommand(EDITMENU, "EDITUNDO", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  EDITREDO = addCommand(EDITMENU, "EDITREDO", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EDITUNDO = addCommand(EDITMENU, "EDITUNDO", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EDITREDO = addCommand(EDITMENU, "EDITREDO", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
   OPTIONS->addSeparator();
-  OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", QStringLiteral("&Child Lock"));
+  OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", tr("&Child Lock"));
   OPTIONSCHILDLOCK->setCheckable(true);
-  HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
+  HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", tr("&Child Lock..."));
   buildMusicEntry();
   buildFamilyEntries();
 
@@ -122,7 +120,7 @@ void frmBSXMain::buildExtraMenus() {
 // After the child lock: M is the access key of no other Options entry, and it
 // has no shortcut a child could hit by chance.
 void frmBSXMain::buildMusicEntry() {
-  OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", QStringLiteral("&Music"));
+  OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", tr("&Music"));
   OPTIONSMUSIC->setCheckable(true);
   const auto& musicOn = mainWindowHooks().musicOn;
   OPTIONSMUSIC->setChecked(!musicOn || musicOn());
