@@ -11,32 +11,37 @@ namespace {
 
 const QString Program = QStringLiteral("bumblesnoot");
 
-QString tr(const char* source) { return QCoreApplication::translate("cmdline", source); }
-
 struct Parser {
   QCommandLineParser parser;
-  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Show this help and exit.")};
-  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, tr("Show the version and exit.")};
-  QCommandLineOption appFolder{QStringLiteral("app-folder"),
-                               tr("Use FOLDER as the application folder (library, artwork, BSX.INI)."),
-                               QStringLiteral("FOLDER")};
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                          QCoreApplication::translate("cmdline", "Show this help and exit.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                             QCoreApplication::translate("cmdline", "Show the version and exit.")};
+  QCommandLineOption appFolder{
+      QStringLiteral("app-folder"),
+      QCoreApplication::translate("cmdline", "Use FOLDER as the application folder (library, artwork, BSX.INI)."),
+      QStringLiteral("FOLDER")};
   QCommandLineOption thumbnail{
       QStringLiteral("thumbnail"),
-      tr("Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
-         "and exit.")};
+      QCoreApplication::translate(
+          "cmdline",
+          "Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, "
+          "and exit.")};
 
-  QCommandLineOption childLock{QStringLiteral("child-lock"),
-                               tr("Open in the child lock: full screen, and only a grown-up gets out.")};
+  QCommandLineOption childLock{
+      QStringLiteral("child-lock"),
+      QCoreApplication::translate("cmdline", "Open in the child lock: full screen, and only a grown-up gets out.")};
 
   Parser() {
-    parser.setApplicationDescription(
-        tr("Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "cmdline", "Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(appFolder);
     parser.addOption(thumbnail);
     parser.addOption(childLock);
-    parser.addPositionalArgument(QStringLiteral("picture"), tr("A picture (.bsn) to open at start."),
+    parser.addPositionalArgument(QStringLiteral("picture"),
+                                 QCoreApplication::translate("cmdline", "A picture (.bsn) to open at start."),
                                  QStringLiteral("[PICTURE.bsn | --thumbnail IN OUT SIZE]"));
   }
 };
@@ -46,7 +51,7 @@ struct Parser {
 QString usage(const Parser& p) {
   QString text = p.parser.helpText();
   const qsizetype options = text.indexOf(QStringLiteral(" [options]"));
-  if (options >= 0) text.replace(0, options, tr("Usage: ") + Program);
+  if (options >= 0) text.replace(0, options, QCoreApplication::translate("cmdline", "Usage: ") + Program);
   return text;
 }
 
@@ -119,17 +124,20 @@ Parsed parse(const QStringList& arguments) {
 
   const QStringList rest = p.parser.positionalArguments();
   if (p.parser.isSet(p.thumbnail)) {
-    if (rest.size() != 3) return usageError(p, tr("--thumbnail takes IN OUT SIZE."));
+    if (rest.size() != 3)
+      return usageError(p, QCoreApplication::translate("cmdline", "--thumbnail takes IN OUT SIZE."));
     bool number = false;
     const int size = rest[2].toInt(&number);
     if (!number || size < 1 || size > MaxThumbnailSize)
-      return usageError(
-          p,
-          tr("the thumbnail size must be a whole number from 1 to %1, not \"%2\".").arg(MaxThumbnailSize).arg(rest[2]));
+      return usageError(p, QCoreApplication::translate(
+                               "cmdline", "the thumbnail size must be a whole number from 1 to %1, not \"%2\".")
+                               .arg(MaxThumbnailSize)
+                               .arg(rest[2]));
     parsed.options.thumbnail = Thumbnail{rest[0], rest[1], size};
     return parsed;
   }
-  if (rest.size() > 1) return usageError(p, tr("only one picture can be opened at a time."));
+  if (rest.size() > 1)
+    return usageError(p, QCoreApplication::translate("cmdline", "only one picture can be opened at a time."));
   if (rest.size() == 1) parsed.options.picture = rest[0];
   return parsed;
 }

@@ -8,8 +8,6 @@
 #include <new>
 
 namespace {
-QString tr(const char* source) { return QCoreApplication::translate("ErrorReport", source); }
-
 const QChar LineEnd = QLatin1Char('\r');
 
 struct TextEntry {
@@ -46,8 +44,9 @@ ErrorLogWriter& logWriter() {
 }
 
 QString message(const QString& procedure, const QString& codeText, const QString& text, const QString& closing) {
-  return tr("An unexpected error occurred in subroutine %1.").arg(procedure) + LineEnd + LineEnd + tr("Error Code: ") +
-         codeText + LineEnd + tr("Error Text: ") + text + LineEnd + LineEnd + closing;
+  return QCoreApplication::translate("ErrorReport", "An unexpected error occurred in subroutine %1.").arg(procedure) +
+         LineEnd + LineEnd + QCoreApplication::translate("ErrorReport", "Error Code: ") + codeText + LineEnd +
+         QCoreApplication::translate("ErrorReport", "Error Text: ") + text + LineEnd + LineEnd + closing;
 }
 
 // A table text, alone or before ": " and its detail, in the user's language.
@@ -56,7 +55,7 @@ QString shownText(const QString& text) {
   for (const TextEntry& entry : Texts) {
     const QString english = QString::fromLatin1(entry.text);
     if (text == english || text.startsWith(english + QStringLiteral(": ")))
-      return tr(entry.text) + text.mid(english.size());
+      return QCoreApplication::translate("ErrorReport", entry.text) + text.mid(english.size());
   }
   return text;
 }
@@ -88,11 +87,14 @@ void requireIndex(int index, int count) {
 QString reportErrorMessage(int code, const QString& text, const QString& procedure) {
   // A number that is not negative is written with a leading blank for its sign.
   const QString codeText = code >= 0 ? QLatin1Char(' ') + QString::number(code) : QString::number(code);
-  return message(procedure, codeText, text, tr("Please notify Quorlix if this problem persists."));
+  return message(procedure, codeText, text,
+                 QCoreApplication::translate("ErrorReport", "Please notify Quorlix if this problem persists."));
 }
 
 QString reportErrorNoLogMessage(const QString& code, const QString& text, const QString& procedure) {
-  return message(procedure, code, text, tr("Please make the necessary corrections and try your request again."));
+  return message(
+      procedure, code, text,
+      QCoreApplication::translate("ErrorReport", "Please make the necessary corrections and try your request again."));
 }
 
 void subReportError(int code, const QString& text, const QString& procedure) {
