@@ -1,5 +1,6 @@
 // The redraw of the picture: template plus seven items with the AND overlay,
-// against a plain copy of the template (the floor), and a demo face beside it. Items come from the
+// against a plain copy of the template (the floor), and a demo face and an
+// item pick beside it. Items come from the
 // standard library when it has been built, else synthetic 1-bit items of the
 // standard library's typical sizes.
 //   bench_compose --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
@@ -11,6 +12,7 @@
 #include "app/CommandHooks.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
+#include "compose/frmSelections.h"
 #include "demo/DemoMode.h"
 #include "library/ItemImages.h"
 #include "library/xbase/xbase.h"
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -230,6 +233,28 @@ void BM_DemoFace(benchmark::State& state) {
   mainWindowHooks() = MainWindowHooks{};
 }
 BENCHMARK(BM_DemoFace)->Unit(benchmark::kMicrosecond);
+
+// An item pick: a click on a slot of the selection window (opened outside the
+// timing) until the picture is redrawn and repainted, taking items 0 and 1 of
+// the noses in turn, on a face of item 0 of every group.
+void BM_ItemPick(benchmark::State& state) {
+  WindowOnLibrary window(state);
+  if (!window.form) return;
+  for (int g = 0; g < 7; ++g) Globals::subLoadItem(g, 0, true, false);
+  composition().currentGroup = 2;
+  int slot = 0;
+  for (auto _ : state) {
+    frmSelections* selections = frmSelections::load(*window.form);
+    // Timed by hand: pausing the timer costs more than a pick's clock reads.
+    const auto start = std::chrono::steady_clock::now();
+    selections->picSelection_Click(slot);
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    slot = 1 - slot;
+  }
+}
+BENCHMARK(BM_ItemPick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

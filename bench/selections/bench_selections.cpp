@@ -1,7 +1,8 @@
 // Opening the selection window on a group of 999 items until its first four
-// slots are shown, beside what it cannot do without: the GROUP_KEY walk of the
-// group's records and the reading of its 999 item pictures; and the window on
-// a group of five items (its fixed cost).
+// slots are shown, beside the plain QImage::load of the same 999 pictures (the
+// anchor) and what the window cannot do without: the GROUP_KEY walk of the
+// group's records; the window on groups of 10 and 100 items for its scaling,
+// and on five items (its fixed cost).
 //   bench_selections --benchmark_repetitions=5
 #include "FakePlatform.h"
 #include "FixtureApp.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int BigGroup = 0;
+constexpr int HundredGroup = 1;
+constexpr int TenGroup = 2;
 constexpr int SmallGroup = 4;  // five items
 
 struct BigLibrary {
@@ -33,6 +36,8 @@ struct BigLibrary {
   BigLibrary() {
     FixtureOptions options;
     options.itemCounts[BigGroup] = 999;
+    options.itemCounts[HundredGroup] = 100;
+    options.itemCounts[TenGroup] = 10;
     app = std::make_unique<FixtureApp>(options);
     if (app->ok()) form = frmBSXMain::loadMainWindow();
   }
@@ -65,6 +70,12 @@ void openAndClose(benchmark::State& state, int group) {
 void BM_OpenSelections999(benchmark::State& state) { openAndClose(state, BigGroup); }
 BENCHMARK(BM_OpenSelections999)->Unit(benchmark::kMillisecond);
 
+void BM_OpenSelections100(benchmark::State& state) { openAndClose(state, HundredGroup); }
+BENCHMARK(BM_OpenSelections100)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSelections10(benchmark::State& state) { openAndClose(state, TenGroup); }
+BENCHMARK(BM_OpenSelections10)->Unit(benchmark::kMillisecond);
+
 void BM_OpenSelections5(benchmark::State& state) { openAndClose(state, SmallGroup); }
 BENCHMARK(BM_OpenSelections5)->Unit(benchmark::kMillisecond);
 
@@ -86,17 +97,34 @@ void BM_GroupKeyWalk999(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupKeyWalk999)->Unit(benchmark::kMillisecond);
 
-// The files alone: the 999 item pictures read as the window reads them.
-void BM_LoadPictures999(benchmark::State& state) {
-  if (!bigLibrary().form) return state.SkipWithError("fixture library failed");
-  QStringList names;
-  for (int i = 0; i < 999; ++i) names << FixtureLibrary::item(BigGroup, i).picName;
-  const QString folder = BSXModule::folders().pics;
-  for (auto _ : state)
-    for (const QString& name : names) benchmark::DoNotOptimize(compose::loadLibraryBitmap(folder, name));
-  state.counters["items"] = static_cast<double>(names.size());
+QStringList bigGroupPaths() {
+  QStringList paths;
+  for (int i = 0; i < 999; ++i) paths << BSXModule::folders().pics + FixtureLibrary::item(BigGroup, i).picName;
+  return paths;
 }
-BENCHMARK(BM_LoadPictures999)->Unit(benchmark::kMillisecond);
+
+// The anchor: the 999 item pictures read by QImage::load.
+void BM_QImageLoad999(benchmark::State& state) {
+  if (!bigLibrary().form) return state.SkipWithError("fixture library failed");
+  const QStringList paths = bigGroupPaths();
+  for (auto _ : state)
+    for (const QString& path : paths) {
+      QImage picture;
+      benchmark::DoNotOptimize(picture.load(path));
+    }
+  state.counters["items"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_QImageLoad999)->Unit(benchmark::kMillisecond);
+
+// The 999 item pictures read as the window reads each one it shows.
+void BM_ReadPictures999(benchmark::State& state) {
+  if (!bigLibrary().form) return state.SkipWithError("fixture library failed");
+  const QStringList paths = bigGroupPaths();
+  for (auto _ : state)
+    for (const QString& path : paths) benchmark::DoNotOptimize(compose::readLibraryPicture(path));
+  state.counters["items"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_ReadPictures999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

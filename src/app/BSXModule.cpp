@@ -1,6 +1,7 @@
 #include "app/BSXModule.h"
 
 #include "app/AppFolder.h"
+#include "app/ChildOptions.h"
 #include "app/CommandLine.h"
 #include "app/ModuleState.h"
 #include "app/Music.h"
@@ -316,6 +317,7 @@ int run(int argc, char** argv) {
     const UserSettings settings;
     real.setMusicSynth(synth);
     installMusicSwitch(synth, settings);
+    installCrayonBoxSwitch(settings, options.childLock);
     state().musicStart = [synth, settings] { startMusic(*synth, settings); };
   }
   if (options.picture) setStartUpPicture(absolute(*options.picture));

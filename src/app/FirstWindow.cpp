@@ -2,6 +2,7 @@
 // other parts plugged into the main window's hooks first; the splash screen
 // loads the main window and then shows it with the demo running.
 #include "app/BSXModule.h"
+#include "app/ChildOptions.h"
 #include "app/CommandHooks.h"
 
 #include "app/StartupTiming.h"
@@ -12,6 +13,7 @@
 #include "files/FileCommands.h"
 #include "files/HowIMadeIt.h"
 #include "files/PictureHistory.h"
+#include "files/QuickSave.h"
 #include "libmgr/ItemEditorSeam.h"
 #include "libmgr/frmLibMgr.h"
 #include "libmgr/frmSelectImage.h"
@@ -22,7 +24,7 @@
 
 void installPaintCommands() {
   MainWindowHooks& hooks = mainWindowHooks();
-  hooks.picPaintButton_Click = &paint::picPaintButton_Click;
+  hooks.picPaintButton_Click = &BSXModule::choosePaintColour;
   hooks.picImageWindow_MouseDown = &paint::picImageWindow_MouseDown;
   hooks.showSelections = [](frmBSXMain& form) { frmSelections::showModal(form); };
 }
@@ -38,6 +40,7 @@ void installFileCommands() {
   hooks.FILEGALLERY_Click = &files::FILEGALLERY_Click;
   hooks.EDITSHOWHOW_Click = [](frmBSXMain& form) { files::EDITSHOWHOW_Click(form); };
   hooks.canShowHowIMadeIt = &files::canShowHowIMadeIt;
+  hooks.FILESAVEFORME_Click = [](frmBSXMain& form) { files::saveForMe(form, BSXModule::folders().pictures); };
   hooks.EDITUNDO_Click = &files::EDITUNDO_Click;
   hooks.EDITREDO_Click = &files::EDITREDO_Click;
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };

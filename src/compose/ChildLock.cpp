@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
@@ -61,8 +62,21 @@ void WindowLock::embed() {
   QWidget* client = window_->takeCentralWidget();
   if (!client) return;
   view_ = new LockView(client, window_->font(), window_->palette());
-  window_->setCentralWidget(view_);
-  view_->show();
+  QWidget* side = makeSideColumn_ ? makeSideColumn_() : nullptr;
+  if (!side) {
+    window_->setCentralWidget(view_);
+    view_->show();
+    return;
+  }
+  // The picture takes what the column leaves.
+  auto* screen = new QWidget;
+  screen->setObjectName(QStringLiteral("childLockScreen"));
+  auto* row = new QHBoxLayout(screen);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(view_, 1);
+  row->addWidget(side, 0);
+  window_->setCentralWidget(screen);
 }
 
 void WindowLock::release() {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
+
 class QMainWindow;
 
 namespace compose {
@@ -42,6 +44,9 @@ class WindowLock : public QObject {
   void unlock();
   // The whole-pixel scale of the client area (1 when unlocked).
   int scale() const;
+  // What stands beside the picture while locked, made afresh at each lock
+  // (the window's big buttons); without it the picture is alone.
+  void setSideColumn(std::function<QWidget*()> make) { makeSideColumn_ = std::move(make); }
 
  signals:
   void changed(bool locked);
@@ -55,6 +60,7 @@ class WindowLock : public QObject {
 
   QMainWindow* window_;
   QPointer<LockView> view_;  // the window's central widget while locked
+  std::function<QWidget*()> makeSideColumn_;
   UnlockListener listener_;
   bool locked_ = false;
   bool unlockWaiting_ = false;

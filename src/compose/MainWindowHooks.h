@@ -43,6 +43,11 @@ struct MainWindowHooks {
   // switch, which keeps the choice for the next start.
   std::function<bool()> musicOn;
   std::function<void(bool on)> setMusicOn;
+  // File > Save For Me.
+  Command FILESAVEFORME_Click;
+  // Options > Crayon Box, kept the same way (none: off).
+  std::function<bool()> crayonBoxOn;
+  std::function<void(bool on)> setCrayonBoxOn;
   // After each command from the window's controls and menus: the picture
   // may have changed.
   Command afterCommand;

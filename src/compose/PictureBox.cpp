@@ -79,24 +79,31 @@ void PictureBox::setPicture(const QImage& picture) {
 }
 
 void PictureBox::cls() {
-  const QSize client = clientRect().size();
-  if (!picture_.isNull() && picture_.size() == client) {
-    compose::clearToBackground(image_, picture_, backColor_.rgb());
-  } else {
-    if (image_.size() != client || image_.format() != QImage::Format_RGB32)
-      image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image_.fill(backColor_.rgb());
-    if (!picture_.isNull()) {
-      QPainter painter(&image_);
-      painter.drawImage(0, 0, picture_);
-    }
-  }
+  // Made again when it is next drawn or shown: a hidden holder never pays for it.
+  imageStale_ = true;
   update();
 }
 
+void PictureBox::restoreImage() const {
+  imageStale_ = false;
+  const QSize client = clientRect().size();
+  if (!picture_.isNull() && picture_.size() == client) {
+    compose::clearToBackground(image_, picture_, backColor_.rgb());
+    return;
+  }
+  if (image_.size() != client || image_.format() != QImage::Format_RGB32)
+    image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image_.fill(backColor_.rgb());
+  if (!picture_.isNull()) {
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, picture_);
+  }
+}
+
 qint64 PictureBox::point(int x, int y) const {
-  if (!image_.valid(x, y)) return -1;
-  return colorref::fromQRgb(image_.pixel(x, y));
+  const QImage& shown = image();
+  if (!shown.valid(x, y)) return -1;
+  return colorref::fromQRgb(shown.pixel(x, y));
 }
 
 void PictureBox::setBorder(Border border) {
@@ -129,7 +136,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
   const QRect client = clientRect();
   painter.fillRect(client, backColor_);
   // No smoothing: at other screen scales pixels stay sharp.
-  painter.drawImage(client.topLeft(), image_, QRect(QPoint(0, 0), client.size()));
+  painter.drawImage(client.topLeft(), image(), QRect(QPoint(0, 0), client.size()));
   if (border_ == Border::Sunken3D) {
     // The classic sunken edge: grey and white outside, black and light grey
     // inside. Filled one-pixel strips, not pen lines: a pen is centred on the

@@ -24,8 +24,14 @@ class PictureBox : public QWidget {
   const QImage& picture() const { return picture_; }
 
   // The persistent image (RGB32). Code that draws into it calls refresh() after.
-  QImage& image() { return image_; }
-  const QImage& image() const { return image_; }
+  QImage& image() {
+    if (imageStale_) restoreImage();
+    return image_;
+  }
+  const QImage& image() const {
+    if (imageStale_) restoreImage();
+    return image_;
+  }
 
   // Back to the picture, or to the background colour without one.
   void cls();
@@ -81,9 +87,12 @@ class PictureBox : public QWidget {
   bool isPressKey(const QKeyEvent* event) const;
 
   void fitImageToClient();
+  // The persistent image back to the picture, as cls() asked.
+  void restoreImage() const;
 
   QImage picture_;
-  QImage image_;
+  mutable QImage image_;
+  mutable bool imageStale_ = false;
   QColor backColor_ = Qt::white;
   Border border_ = Border::None;
   bool autoSize_ = false;

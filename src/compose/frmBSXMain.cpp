@@ -157,6 +157,8 @@ void frmBSXMain::setCaption(const QString& pictureName) { subSetPictureName(pict
 
 void frmBSXMain::setStatusLine(const QString& text) { fldMsgLine->setText(text); }
 
+QString frmBSXMain::statusLine() const { return fldMsgLine->text(); }
+
 QWidget* frmBSXMain::dialogParent() { return this; }
 
 void frmBSXMain::showWindow() { show(); }

@@ -66,6 +66,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QImage logoPicture() const override;
   void setCaption(const QString& pictureName) override;
   void setStatusLine(const QString& text) override;
+  QString statusLine() const override;
   QWidget* dialogParent() override;
   void showWindow() override;
   void redrawPicture() override;
@@ -127,6 +128,9 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void OPTIONSMUSIC_Click();
   void FILEGALLERY_Click();
   void EDITSHOWHOW_Click();
+  void OPTIONSCRAYONBOX_Click();
+  void FILESAVEFORME_Click();
+  void PARTSSURPRISE_Click();
   compose::WindowLock& childLock() { return *childLock_; }
 
   // The menu states: editing commands enabled and Demo Mode unchecked, or
@@ -183,11 +187,16 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* FILEGALLERY = nullptr;
   QAction* EDITSHOWHOW = nullptr;
   void updateShowHowState();
+  QAction* OPTIONSCRAYONBOX = nullptr;
+  QAction* FILESAVEFORME = nullptr;
+  QAction* PARTSSURPRISE = nullptr;
   std::unique_ptr<compose::WindowLock> childLock_;
 
   void buildExtraMenus();
   void buildMusicEntry();
   void buildFamilyEntries();
+  void buildChildEntries();
+  QWidget* makeLockButtons();
   void afterCommand();
 
   void buildControls();

@@ -243,6 +243,10 @@ void frmBSXMain::EDITUNDO_Click() {
   guard("frmBSXMain.EDITUNDO_Click()", [&] { runHook(mainWindowHooks().EDITUNDO_Click, *this); });
 }
 
+void frmBSXMain::FILESAVEFORME_Click() {
+  guard("frmBSXMain.FILESAVEFORME_Click()", [&] { runHook(mainWindowHooks().FILESAVEFORME_Click, *this); });
+}
+
 void frmBSXMain::EDITREDO_Click() {
   guard("frmBSXMain.EDITREDO_Click()", [&] { runHook(mainWindowHooks().EDITREDO_Click, *this); });
 }

@@ -1,8 +1,10 @@
 // The main window's menus: captions, access keys, shortcuts and their states.
 #include "compose/frmBSXMain.h"
 
+#include "compose/LockButtons.h"
 #include "compose/MainWindowHooks.h"
 #include "core/ErrorReport.h"
+#include "demo/SurpriseFace.h"
 #include "model/CompositionState.h"
 #include "raster/PartsMenu.h"
 
@@ -16,6 +18,8 @@ QAction* addCommand(QMenu* menu, const char* objectName, const QString& text, co
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   return action;
 }
+
+const QString SurpriseCaption = QStringLiteral("Surprise Me");
 
 QAction* addSeparator(QMenu* menu, const char* objectName) {
   QAction* action = menu->addSeparator();
@@ -101,9 +105,11 @@ void frmBSXMain::buildExtraMenus() {
   HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", tr("&Child Lock..."));
   buildMusicEntry();
   buildFamilyEntries();
+  buildChildEntries();
 
   childLock_ = std::make_unique<compose::WindowLock>(this);
   connect(childLock_.get(), &compose::WindowLock::changed, OPTIONSCHILDLOCK, &QAction::setChecked);
+  childLock_->setSideColumn([this] { return makeLockButtons(); });
   connect(FILEPRINTCOLOURINGPAGE, &QAction::triggered, this, &frmBSXMain::FILEPRINTCOLOURINGPAGE_Click);
   connect(EDITUNDO, &QAction::triggered, this, &frmBSXMain::EDITUNDO_Click);
   connect(EDITREDO, &QAction::triggered, this, &frmBSXMain::EDITREDO_Click);
@@ -133,16 +139,55 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
   });
 }
 
+// For a child alone, each after the entries of its menu, on keys no other
+// entry uses: the quick save, the surprise face, the crayon box.
+void frmBSXMain::buildChildEntries() {
+  FILESAVEFORME = addCommand(FILEMENU, "FILESAVEFORME", QStringLiteral("Save &For Me"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(FILESAVEFORME, &QAction::triggered, this, &frmBSXMain::FILESAVEFORME_Click);
+  PARTSMENU->addSeparator();
+  PARTSSURPRISE = addCommand(PARTSMENU, "PARTSSURPRISE", SurpriseCaption, QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(PARTSSURPRISE, &QAction::triggered, this, &frmBSXMain::PARTSSURPRISE_Click);
+  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
+  OPTIONSCRAYONBOX->setCheckable(true);
+  const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
+  OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());
+  connect(OPTIONSCRAYONBOX, &QAction::triggered, this, &frmBSXMain::OPTIONSCRAYONBOX_Click);
+}
+
+// The child lock's big buttons, each the menu entry a child alone would want.
+QWidget* frmBSXMain::makeLockButtons() {
+  using Picture = compose::LockButtons::Picture;
+  auto* column = new compose::LockButtons;
+  column->addButton(EDITUNDO, QStringLiteral("Undo"), Picture::Undo);
+  column->addButton(PARTSSURPRISE, SurpriseCaption, Picture::Surprise);
+  column->addButton(FILESAVEFORME, QStringLiteral("Save For Me"), Picture::Save);
+  column->addButton(FILEGALLERY, QStringLiteral("Gallery"), Picture::Gallery);
+  return column;
+}
+
+void frmBSXMain::PARTSSURPRISE_Click() { demo::surpriseFace(*this); }
+
+void frmBSXMain::OPTIONSCRAYONBOX_Click() {
+  guard("frmBSXMain.OPTIONSCRAYONBOX_Click()", [&] {
+    if (const auto& setOn = mainWindowHooks().setCrayonBoxOn) setOn(OPTIONSCRAYONBOX->isChecked());
+  });
+}
+
 void frmBSXMain::subSetPartsMenu() {
   guard("frmBSXMain.subSetPartsMenu()", [&] {
     QString used;
     for (int i = 0; i < GroupCount; ++i)
       PartsOption[static_cast<size_t>(i)]->setText(compose::partsCaption(groupTables_.groupName(i), used));
+    // Its access key is one the group names have left.
+    if (PARTSSURPRISE) PARTSSURPRISE->setText(compose::partsCaption(SurpriseCaption, used));
   });
 }
 
 void frmBSXMain::subSetMenuState(bool demo) {
-  for (QAction* action : {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILEGALLERY})
+  PARTSSURPRISE->setEnabled(!demo);
+  for (QAction* action :
+       {FILENEW, FILEOPEN, FILESAVE, FILEPRINT, FILEPRINTSETUP, FILEPRINTCOLOURINGPAGE, FILEGALLERY, FILESAVEFORME})
     action->setEnabled(!demo);
   // A whole menu goes: its title and, so that their shortcuts go too, its entries.
   EDITMENU->menuAction()->setEnabled(!demo);

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "library/EngineCheck.h"
 #include "library/GroupTables.h"
+#include "library/ItemImageCache.h"
 #include "library/ItemImages.h"
 #include "library/LibraryTables.h"
 #include "model/ComposeGlobals.h"
@@ -37,6 +38,9 @@ frmSelections::frmSelections(frmBSXMain& owner) : QDialog(&owner), owner_(owner)
   setFixedSize(Layout::Client);
   buildControls();
   connectEvents();
+  backgroundFill_.setSingleShot(true);
+  backgroundFill_.setInterval(0);
+  connect(&backgroundFill_, &QTimer::timeout, this, &frmSelections::fillInBackground);
 }
 
 frmSelections::~frmSelections() = default;
@@ -126,6 +130,8 @@ void frmSelections::Form_Activate() {
 void frmSelections::Form_Unload() {
   guard("frmSelections.Form_Unload()", [&] {
     unloaded_ = true;
+    backgroundFill_.stop();
+    picPaths_.clear();
     // Element 0 belongs to the window's layout; the rest were made for this group.
     if (picItems_.size() > 1) picItems_.resize(1);
   });
@@ -210,30 +216,69 @@ void frmSelections::vsbScrollBar_Scroll() { subDoScroll(); }
 
 void frmSelections::subLoadPics() {
   guard("frmSelections.subLoadPics()", [&] {
+    backgroundFill_.stop();
     cacheCount_ = 0;
     picItems_.resize(1);
     picItems_[0] = QImage();
+    picPaths_.clear();
     const int group = composition().currentGroup;
     xb::Table* table = library::requireTable(BSXModule::groupDtl());
     xb::Field* picName = library::field(table, "PIC_NAME");
     library::selectTag(table, "GROUP_KEY");
     const QString folder = BSXModule::folders().pics;
+    library::ItemImageCache& cache = compose::itemImageCache();
+    const library::FolderNames names = cache.folderNames(folder);
 
     int rc = library::check(table, xb::d4seekDouble(table, group));
     while (rc == xb::r4success) {
       // A name from the table is a file inside PICS; anything else is refused as missing.
-      const QImage picture = compose::loadLibraryBitmap(folder, library::trimmedStr(picName));
-      picItems_[static_cast<size_t>(cacheCount_)] = picture;
+      const QString name = library::trimmedStr(picName);
+      const QString path =
+          compose::isPlainFileName(name) && names.has(name) ? names.path(name) : cache.existingPath(folder, name);
       if (cacheCount_ < SlotCount) {
+        // The pictures the slots show are read now, the others when they are needed or the window is idle.
+        const QImage picture = compose::readLibraryPicture(path);
+        picItems_[static_cast<size_t>(cacheCount_)] = picture;
         picSelection[static_cast<size_t>(cacheCount_)]->setPicture(picture);
         // Paint only: a click let through here could open a second window on the same walk.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       }
+      picPaths_.push_back(path);
       cacheCount_ = checkedCast<short>(cacheCount_ + 1);
       picItems_.emplace_back();
       rc = library::check(table, xb::d4seekNextDouble(table, group));
     }
   });
+  nextToFill_ = SlotCount;
+  if (cacheCount_ > SlotCount) backgroundFill_.start();
+}
+
+bool frmSelections::cachePicture(int item) {
+  if (item < 0 || item >= cacheCount_) return false;
+  QImage& cached = picItems_[static_cast<size_t>(item)];
+  if (!cached.isNull()) return true;
+  const bool read = guard("frmSelections.subLoadPics()",
+                          [&] { cached = compose::readLibraryPicture(picPaths_[static_cast<size_t>(item)]); });
+  if (read) return true;
+  // As when the window opened: the cache keeps the items before the one that failed.
+  cacheCount_ = checkedCast<short>(item);
+  picItems_.resize(static_cast<size_t>(item) + 1);
+  picItems_.back() = QImage();
+  picPaths_.resize(static_cast<size_t>(item));
+  subFillListBox();
+  return false;
+}
+
+void frmSelections::fillInBackground() {
+  constexpr int PerTurn = 16;  // about a tenth of a millisecond: the window stays quick
+  int read = 0;
+  while (nextToFill_ < cacheCount_ && read < PerTurn) {
+    const bool wasCached = !picItems_[static_cast<size_t>(nextToFill_)].isNull();
+    if (!cachePicture(nextToFill_)) return;
+    if (!wasCached) ++read;
+    ++nextToFill_;
+  }
+  if (nextToFill_ < cacheCount_) backgroundFill_.start();
 }
 
 void frmSelections::subSetVars() {
@@ -279,7 +324,7 @@ void frmSelections::subFillListBox() {
     for (int s = 0; s < SlotCount; ++s) {
       const int item = topItem_ + s;
       // Items whose picture did not load (or that are past the end) show blank.
-      const bool cached = item >= 0 && item < cacheCount_ && static_cast<size_t>(item) < picItems_.size();
+      const bool cached = cachePicture(item);
       picSelection[static_cast<size_t>(s)]->setPicture(cached ? picItems_[static_cast<size_t>(item)] : QImage());
     }
     nameSlots();

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <vector>
@@ -72,7 +73,9 @@ class frmSelections : public QDialog {
   short lastScrollValue() const { return lastScrollValue_; }
   short cacheCount() const { return cacheCount_; }
   bool firstActivation() const { return firstActivation_; }
-  // The thumbnail cache: element k holds item k's picture; the last one is empty.
+  // The thumbnail cache: element k holds item k's picture once it has been
+  // read (the slots' first, the rest when shown or while the window is idle);
+  // the last one is empty.
   const std::vector<QImage>& picItems() const { return picItems_; }
   const FrameSet& frameSet() const { return frameSet_; }
 
@@ -99,9 +102,18 @@ class frmSelections : public QDialog {
   // Each slot named for a screen reader by the description of the item it shows.
   void nameSlots();
 
+  // Reads item's picture into the cache unless it is there; false for an item
+  // past the cache, or one whose picture fails, which ends the cache before it.
+  bool cachePicture(int item);
+  // One turn of reading the pictures not yet read, while the window is idle.
+  void fillInBackground();
+
   frmBSXMain& owner_;
   std::vector<QImage> picItems_{QImage()};
   QStringList itemNames_;
+  std::vector<QString> picPaths_;  // item k's picture file
+  QTimer backgroundFill_;
+  int nextToFill_ = 0;
   FrameSet frameSet_;
   short highlightSlot_ = 0;
   short topItem_ = 0;

@@ -16,6 +16,10 @@ bool UserSettings::music() const { return flag(Music); }
 
 void UserSettings::setMusic(bool on) { setFlag(Music, on); }
 
+bool UserSettings::crayonBox(bool childLockStart) const { return flag(CrayonBoxKey, childLockStart); }
+
+void UserSettings::setCrayonBox(bool on) { setFlag(CrayonBoxKey, on); }
+
 bool UserSettings::flag(const Flag& f) const {
   const QSettings settings(file_, QSettings::IniFormat);
   const QString value = settings.value(QLatin1String(f.key)).toString().trimmed().toLower();

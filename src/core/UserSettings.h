@@ -18,6 +18,10 @@ class UserSettings {
   // The tunes of the splash screen, the demo and the About box.
   bool music() const;
   void setMusic(bool on);
+  // The crayon box in place of the colour dialog. Until the user chooses, it
+  // is on only for a start under the child lock.
+  bool crayonBox(bool childLockStart) const;
+  void setCrayonBox(bool on);
 
  private:
   struct Flag {
@@ -25,10 +29,13 @@ class UserSettings {
     bool fallback;
   };
   static constexpr Flag Music{"music", true};
+  static constexpr const char* CrayonBoxKey = "crayonBox";
 
   // A value other than true or false reads as the key's default.
   bool flag(const Flag& flag) const;
   void setFlag(const Flag& flag, bool on);
+  bool flag(const char* key, bool fallback) const { return flag(Flag{key, fallback}); }
+  void setFlag(const char* key, bool on) { setFlag(Flag{key, false}, on); }
 
   QString file_;
 };

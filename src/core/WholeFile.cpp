@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -79,6 +80,19 @@ class BesideFile {
     return synced && closed;
   }
 
+  // Into place only where nothing is; errno EEXIST when something was.
+  bool placeNew(const QFileInfo& target) {
+    const QByteArray from = native(path_);
+    const QByteArray to = native(target.absoluteFilePath());
+    placed_ = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    if (placed_ || (errno != EINVAL && errno != ENOSYS)) return placed_;
+    // A file system without that rename: a second name never replaces either.
+    if (::link(from.constData(), to.constData()) != 0) return false;
+    ::unlink(from.constData());
+    placed_ = true;
+    return true;
+  }
+
   bool replace(const QFileInfo& target) {
     placed_ = ::rename(native(path_).constData(), native(target.absoluteFilePath()).constData()) == 0;
     return placed_;
@@ -141,4 +155,18 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
   if (!beside.write(bytes)) raiseError(err::FileIo);
   if (!beside.replace(target)) raiseError(err::PathFileAccess);
   clearLeftovers(target.absolutePath());
+}
+
+bool writeNewWholeFile(const QString& path, const QByteArray& bytes) {
+  const QFileInfo target(path);
+  if (target.exists() || target.isSymLink()) return false;
+  if (!target.absoluteDir().exists()) raiseError(err::PathNotFound);
+  BesideFile beside(target);
+  if (!beside.write(bytes)) raiseError(err::FileIo);
+  if (!beside.placeNew(target)) {
+    if (errno == EEXIST) return false;
+    raiseError(err::PathFileAccess);
+  }
+  clearLeftovers(target.absolutePath());
+  return true;
 }

@@ -15,6 +15,10 @@
 // Once the save succeeds, the folder's leftovers are cleared.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// The same for a new file: false, with nothing written, when anything is at
+// path already, even when it comes there during the write.
+bool writeNewWholeFile(const QString& path, const QByteArray& bytes);
+
 inline constexpr char PendingMark[] = ".bsxtmp.";
 // Leftovers that name no writer are cleared only once this old, so that a
 // writer still at work keeps its file.

@@ -2,10 +2,10 @@
 
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
-#include "raster/AndOverlay.h"
+#include "library/ItemImageCache.h"
 #include "raster/PictureFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 namespace compose {
 
@@ -25,13 +25,19 @@ QString libraryPath(const QString& folder, const QString& name) {
   return BSXModule::resolvePath(folder, name);
 }
 
-QImage loadLibraryBitmap(const QString& folder, const QString& name) {
-  const QString path = libraryPath(folder, name);
-  const QFileInfo info(path);
-  if (!info.exists() || !info.isFile()) fileNotFound();
-  const QImage image = raster::readPictureFile(path);
-  if (image.isNull()) raiseError(err::InvalidPicture);
-  return raster::toRgb32(image);
+QImage readLibraryPicture(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fileNotFound();
+  const QImage picture = raster::readPicture(file.readAll());
+  if (picture.isNull()) raiseError(err::InvalidPicture);
+  return picture;
 }
+
+library::ItemImageCache& itemImageCache() {
+  static library::ItemImageCache cache;
+  return cache;
+}
+
+QImage loadLibraryBitmap(const QString& folder, const QString& name) { return itemImageCache().load(folder, name); }
 
 }  // namespace compose

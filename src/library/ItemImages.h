@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QString>
 
+namespace library {
+class ItemImageCache;
+}
+
 namespace compose {
 
 // True when name (already trimmed) is a plain file name: not empty, no "/" or
@@ -18,7 +22,17 @@ bool isPlainFileName(const QString& name);
 QString libraryPath(const QString& folder, const QString& name);
 
 // Loads folder + name as RGB32. Throws FileNotFound when the name is not plain
-// or the file is missing, InvalidPicture when it is not a picture.
+// or the file is missing, InvalidPicture when it is not a picture. Read
+// through itemImageCache(): an unchanged file is not read again.
 QImage loadLibraryBitmap(const QString& folder, const QString& name);
+
+// The picture at path (found by the library's lookup) in its own format, not
+// converted. Throws FileNotFound when it cannot be opened, InvalidPicture when
+// it is not a picture.
+QImage readLibraryPicture(const QString& path);
+
+// The program's decoded library bitmaps, shared by every window that shows
+// library items; it lives as long as the folders it reads.
+library::ItemImageCache& itemImageCache();
 
 }  // namespace compose

@@ -33,6 +33,7 @@ class PictureView {
   // The caption names the picture ("frmBSXMain.subSetPictureName()").
   virtual void setCaption(const QString& pictureName) = 0;
   virtual void setStatusLine(const QString& text) = 0;
+  virtual QString statusLine() const = 0;
   // The parent of the dialogs a command opens.
   virtual QWidget* dialogParent() = 0;
   // Shows the view's window again after a window that stood in for it has closed.

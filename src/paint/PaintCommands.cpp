@@ -33,14 +33,18 @@ ClickResult paintClick(QImage& image, PaintState& state, QPoint at) {
 }
 
 void picPaintButton_Click(PictureView& view) {
+  picPaintButton_Click(view,
+                       [](QWidget* parent, const QColor& initial) { return platform().chooseColor(parent, initial); });
+}
+
+void picPaintButton_Click(PictureView& view, const ColourChooser& chooser) {
   guard("frmBSXMain.picPaintButton_Click()", [&] {
     if (composition().isDemoRunning()) {
       view.subStopDemo();
       return;
     }
     PaintState& state = paintState();
-    const std::optional<QColor> chosen =
-        platform().chooseColor(view.dialogParent(), colorref::toQColor(state.paintColor));
+    const std::optional<QColor> chosen = chooser(view.dialogParent(), colorref::toQColor(state.paintColor));
     if (chosen && chosen->isValid()) state.paintColor = colorref::fromQColor(*chosen);
   });
 }

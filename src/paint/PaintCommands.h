@@ -6,11 +6,16 @@
 
 #include "paint/PaintState.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class PictureView;
+class QWidget;
 
 namespace paint {
 
@@ -30,9 +35,14 @@ enum class ClickResult {
 // point, fill. image is RGB32. The count is raised last.
 ClickResult paintClick(QImage& image, PaintState& state, QPoint at);
 
+// What asks for a colour, starting from the current one; nullopt is a cancel.
+using ColourChooser = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+
 // The colour choice: the dialog starts from the current paint colour; a
-// cancel keeps it ("frmBSXMain.picPaintButton_Click()").
+// cancel keeps it ("frmBSXMain.picPaintButton_Click()"). The chooser stands
+// in for the platform's colour dialog (the crayon box).
 void picPaintButton_Click(PictureView& view);
+void picPaintButton_Click(PictureView& view, const ColourChooser& chooser);
 
 // The paint click at a picture-window pixel; any mouse button paints
 // ("frmBSXMain.picImageWindow_MouseDown()").

@@ -1,6 +1,7 @@
 // Demo mode: the draw of the faces over many runs of a seeded generator, and
 // the procedures on the real main window over a fixture library.
 #include "FakePlatform.h"
+#include "FindControl.h"
 #include "FixtureApp.h"
 #include "MainWindowControls.h"
 #include "ReferencePictures.h"
@@ -11,10 +12,12 @@
 #include "compose/frmBSXMain.h"
 #include "core/Folders.h"
 #include "demo/DemoMode.h"
+#include "files/PictureHistory.h"
 #include "library/ItemImages.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "paint/PaintState.h"
+#include "raster/ColorRef.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -83,6 +87,9 @@ class TestDemoMode : public QObject {
   void stops();
   void firstStopBareLaterStopsKeepFace();
   void failedFaceStillGoesOn();
+  void surpriseObeysTheGroupRules();
+  void surpriseIsOneUndoStepWithPaintKept();
+  void surpriseNotWhileDemoRuns();
 };
 
 void TestDemoMode::faceDraws_data() {
@@ -293,6 +300,79 @@ void TestDemoMode::failedFaceStillGoesOn() {
   QVERIFY(composition().isDemoRunning());
   QCOMPARE(run.timer()->interval(), 3000);
   QVERIFY(run.timer()->isActive());
+}
+
+// Parts > Surprise Me over many faces: the demo's rules per group, the
+// picture of the items drawn, and their buttons.
+void TestDemoMode::surpriseObeysTheGroupRules() {
+  FixtureOptions options;
+  options.itemCounts = {6, 2, 1, 0, 5, 2, 3};
+  DemoRun run(options);
+  QVERIFY(run.ok());
+  QAction* surprise = findControl<QAction>(run.form, QStringLiteral("PARTSSURPRISE"));
+  QCOMPARE(surprise->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  std::array<std::map<int, int>, 7> seen;
+  for (int face = 0; face < 300; ++face) {
+    surprise->trigger();
+    for (int g = 0; g < 7; ++g) {
+      const int item = composition().currentItems[size_t(g)].item;
+      ++seen[size_t(g)][item];
+      // An empty group shows its default button: item 0's picture.
+      if (g != 3) QCOMPARE(run.buttonPicture(g), run.pic(g, std::max(item, 0)));
+    }
+    if (face % 50 == 0) QCOMPARE(run.picture(), run.expected());
+  }
+  const std::array<std::set<int>, 7> allowed{
+      {{-1, 1, 2, 3, 5}, {0, 1}, {0}, {-1}, {0, 1, 2, 3, 4}, {0, 1}, {-1, 1, 2}}};
+  for (int g = 0; g < 7; ++g) {
+    std::set<int> items;
+    for (const auto& [item, n] : seen[size_t(g)]) items.insert(item);
+    QCOMPARE(items, allowed[size_t(g)]);  // each allowed one comes, no other
+  }
+  QCOMPARE(run.buttonPicture(3), run.form->logoPicture());
+}
+
+void TestDemoMode::surpriseIsOneUndoStepWithPaintKept() {
+  DemoRun run;
+  QVERIFY(run.ok());
+  installFileCommands();
+  const QPoint outside(3, 3);  // the white round every face
+  paintState().paintColor = colorref::fromRgb(0, 200, 0);
+  run.form->picImageWindow_MouseDown(Qt::LeftButton, Qt::NoModifier, outside);
+  files::recordPictureStep();
+  const QImage painted = run.picture();
+
+  findControl<QAction>(run.form, QStringLiteral("PARTSSURPRISE"))->trigger();
+  QCOMPARE(paintState().pointCount, short(1));
+  QCOMPARE(run.picture().pixel(outside), qRgb(0, 200, 0));
+  QImage expected = run.expected();
+  expected = reference::fill(expected, outside, qRgb(0, 200, 0));
+  QCOMPARE(run.picture(), expected);
+
+  QVERIFY(files::pictureHistory().canUndo());
+  run.form->EDITUNDO_Click();
+  QCOMPARE(run.picture(), painted);
+  run.form->EDITUNDO_Click();  // the step before: the paint click
+  QVERIFY(!files::pictureHistory().canUndo());
+  run.form->EDITREDO_Click();
+  run.form->EDITREDO_Click();
+  QCOMPARE(run.picture(), expected);
+}
+
+void TestDemoMode::surpriseNotWhileDemoRuns() {
+  DemoRun run;
+  QVERIFY(run.ok());
+  run.start();
+  run.tick();
+  const QImage face = run.picture();
+  const auto items = composition().currentItems;
+  QAction* surprise = findControl<QAction>(run.form, QStringLiteral("PARTSSURPRISE"));
+  QVERIFY(!surprise->isEnabled());
+  run.form->PARTSSURPRISE_Click();
+  QCOMPARE(run.picture(), face);
+  for (int g = 0; g < 7; ++g) QCOMPARE(composition().currentItems[size_t(g)].item, items[size_t(g)].item);
+  run.stop();
+  QVERIFY(surprise->isEnabled());
 }
 
 QTEST_MAIN(TestDemoMode)

@@ -157,6 +157,8 @@ class SelectionsWindowTest : public QObject {
   void choosingRedrawsAndRepaints();
   void badPictureReported_data();
   void badPictureReported();
+  void badPictureFurtherDown_data();
+  void badPictureFurtherDown();
   void openedByMainWindow_data();
   void openedByMainWindow();
 };
@@ -520,6 +522,47 @@ void SelectionsWindowTest::badPictureReported() {
   QTest::mouseClick(controls(w).picSelection[1], Qt::LeftButton);
   QCOMPARE(composition().currentItems[4].item, short(1));
   QTRY_VERIFY(w.isNull());
+}
+
+void SelectionsWindowTest::badPictureFurtherDown_data() {
+  QTest::addColumn<bool>("scroll");
+  QTest::newRow("found while the window is idle") << false;
+  QTest::newRow("found when scrolled into view") << true;
+}
+
+// A picture below the first four is read after the window opens; its failure
+// ends the cache there as if it had been found at once, and is reported once.
+void SelectionsWindowTest::badPictureFurtherDown() {
+  QFETCH(bool, scroll);
+  Session s(withCount(0, 10));
+  QVERIFY(s.app.ok());
+  QFile file(s.library() + QStringLiteral("PICS/") + FixtureLibrary::item(0, 6).picName);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("not a bitmap");
+  file.close();
+
+  QPointer<frmSelections> w = openFor(s, 0);
+  QCOMPARE(shownItems(s, *w, 0, 10), (QList<int>{0, 1, 2, 3}));
+  QVERIFY(s.fake.messages.isEmpty());
+  if (scroll) press(controls(w).vsbScrollBar, "End");
+  QTRY_COMPARE(s.fake.messages.size(), 1);
+  QVERIFY2(s.fake.messages[0].text.contains(QStringLiteral("frmSelections.subLoadPics()")),
+           qPrintable(s.fake.messages[0].text));
+  QCOMPARE(w->cacheCount(), short(6));
+  QCOMPARE(w->picItems().size(), size_t(7));
+  press(controls(w).vsbScrollBar, "End");
+  QCOMPARE(shownItems(s, *w, 0, 10), (QList<int>{-1, -1, -1, -1}));
+  press(controls(w).vsbScrollBar, "Home");
+  QCOMPARE(shownItems(s, *w, 0, 10), (QList<int>{0, 1, 2, 3}));
+  const auto cachedBeforeIt = [&] {
+    for (int k = 0; k < 6; ++k)
+      if (rgb32(w->picItems()[static_cast<size_t>(k)]) != itemPicture(s, 0, k)) return false;
+    return true;
+  };
+  QTRY_VERIFY(cachedBeforeIt());
+  QTest::qWait(20);
+  QCOMPARE(s.fake.messages.size(), 1);
+  w->btnCancel_Click();
 }
 
 void SelectionsWindowTest::openedByMainWindow_data() {

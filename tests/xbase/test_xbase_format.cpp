@@ -66,6 +66,36 @@ class TestXbaseFormat : public QObject {
     QCOMPARE(trimmed(xb::d4field(t, "IMAGE_DESC")), std::string("changed"));
   }
 
+  // A walk that changes every record of a group (the Library Manager's
+  // renumbering) touches the file at the flush, not at each move: a lock,
+  // stats, reads and a write per record made the walk twice as slow.
+  void walkOfChangesWrittenAtTheFlush() {
+    constexpr int Items = 40;
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    for (int i = 0; i < Items; ++i) QVERIFY(appendItem(t, 2, i));
+    QCOMPARE(xb::d4flush(t), xb::r4success);
+    xb::d4tagSelect(t, xb::d4tag(t, "GROUP_KEY"));
+    xb::Field* number = xb::d4field(t, "ITEM_NBR");
+
+    xb::code4failIoAt(0);  // counts the file writes from here
+    int n = 0;
+    for (int rc = xb::d4seekDouble(t, 2); rc == xb::r4success; rc = xb::d4seekNextDouble(t, 2))
+      xb::f4assignLong(number, 100 + n++);
+    QCOMPARE(n, Items);
+    QCOMPARE(xb::code4ioCount(), 0L);
+    QCOMPARE(xb::d4flush(t), xb::r4success);
+    QVERIFY2(xb::code4ioCount() < Items / 4, qPrintable(QString::number(xb::code4ioCount())));
+
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    for (long r = 1; r <= Items; ++r) {
+      QCOMPARE(xb::d4go(t, r), xb::r4success);
+      QCOMPARE(xb::f4int(xb::d4field(t, "ITEM_NBR")), 99 + static_cast<int>(r));
+    }
+  }
+
   void bytesOnDisk() {
     Folder folder;
     const std::string path = makeSmallTable(folder);

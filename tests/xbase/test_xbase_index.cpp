@@ -1,11 +1,14 @@
 // The index file as derived data: stale or damaged indexes rebuilt at open,
 // unreadable definitions refused, and packing that leaves the old table
 // whole when the new one cannot be written.
+#include "LibraryCheck.h"
 #include "XbaseFixture.h"
 
 #include "ByteOrder.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace fixture;
 
@@ -21,6 +24,16 @@ constexpr int DefinitionsFrom = 24;
 std::uint64_t sum(const QByteArray& b, int from, int to) {
   return xb::detail::checksum(reinterpret_cast<const unsigned char*>(b.constData()) + from,
                               static_cast<std::size_t>(to - from));
+}
+
+// The sums of index version 2: FNV-1a over words, without the fold.
+std::uint64_t version2Sum(const QByteArray& b, int from, int to) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  int i = from;
+  for (; i + 8 <= to; i += 8)
+    h = (h ^ xb::detail::getU64(reinterpret_cast<const unsigned char*>(b.constData()) + i)) * 0x100000001b3ull;
+  for (; i < to; ++i) h = (h ^ static_cast<std::uint8_t>(b[i])) * 0x100000001b3ull;
+  return h;
 }
 
 void putU64(QByteArray& b, int at, std::uint64_t v) {
@@ -100,6 +113,48 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(countGroup(t, 5), group5);
     QCOMPARE(xb::d4close(t), xb::r4success);
     QVERIFY(readBytes(folder.dtlIndex()) != index);  // the rebuilt index was written
+  }
+
+  // Item numbers changed behind the index's back, in the last byte of an
+  // 8-byte word of the record area each: a sum that carries such a change
+  // only into its own top byte took the pairs below for the old table, and
+  // the stale keys were used.
+  void renumberingBehindTheIndexSeen_data() {
+    QTest::addColumn<int>("first");  // record, and the item number it gets
+    QTest::addColumn<int>("firstItem");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("secondItem");
+    QTest::newRow("records 4 and 6") << 4 << 2 << 6 << 4;
+    QTest::newRow("records 9 and 10") << 9 << 3 << 10 << 2;
+  }
+
+  void renumberingBehindTheIndexSeen() {
+    QFETCH(int, first);
+    QFETCH(int, firstItem);
+    QFETCH(int, second);
+    QFETCH(int, secondItem);
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    for (int i = 0; i < 10; ++i) QVERIFY(appendItem(t, 1, i));
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    QByteArray b = readBytes(folder.dtlPath());
+    const int headerLength = u16(b, 8);
+    const int recordLength = u16(b, 10);
+    QCOMPARE(recordLength % 8, 0);  // so each record's ITEM_NBR ends a word
+    for (const auto& [rec, item] : {std::pair{first, firstItem}, std::pair{second, secondItem}})
+      b.replace(headerLength + (rec - 1) * recordLength + 4, 4, QByteArray::number(item).rightJustified(4));
+    QVERIFY(writeBytes(folder.dtlPath(), b));
+
+    t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY2(t, xb::code4errorText(folder.engine).c_str());
+    const check::Items items = check::readItems(t);
+    const std::string wrong = check::tagsDisagree(t, items);
+    QVERIFY2(wrong.empty(), wrong.c_str());
+    for (int item = 0; item < 10; ++item) {  // a number no record has any more is not found
+      const bool held = std::any_of(items.begin(), items.end(), [&](const check::Item& it) { return it.item == item; });
+      QCOMPARE(xb::d4seek(t, key(1, item)) == xb::r4success, held);
+    }
   }
 
   // Field descriptors changed at the same record length: every size and the
@@ -231,6 +286,23 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(xb::code4errorCode(folder.engine), xb::e4expr);
     QVERIFY(!xb::d4tag(t, "BAD_KEY"));
     QCOMPARE(xb::d4close(t), xb::r4success);
+  }
+
+  // A library indexed by the previous version keeps its tags; the entries
+  // are built again, since its sums missed some changes.
+  void previousVersionKeepsItsTags() {
+    Folder folder;
+    makeLibrary(folder);
+    QByteArray idx = readBytes(folder.dtlIndex());
+    putU16(idx, 4, 2);
+    putU64(idx, DefinitionsSum,
+           version2Sum(idx, DefinitionsFrom, HeaderSize + static_cast<int>(u32(idx, DefinitionsLength))));
+    QVERIFY(writeBytes(folder.dtlIndex(), idx));
+    xb::Table* t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY2(t, xb::code4errorText(folder.engine).c_str());
+    QCOMPARE(countGroup(t, 1), 3);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    QCOMPARE(u16(readBytes(folder.dtlIndex()), 4), 3);  // written again in the current version
   }
 
   void freshIndexSurvivesReopen() {

@@ -167,6 +167,87 @@ class TestXbaseShare : public QObject {
     QVERIFY2(wrong.empty(), wrong.c_str());
   }
 
+  // Changes this handle moved on from reach the file at its next flush, and
+  // only there: what another process did meanwhile stays, and only a change
+  // of a record the other one changed (or moved, by a pack) is refused.
+  void movedOnChangesMeetAnotherWriter_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("sameTime");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("descs");  // on disk afterwards, in record order
+    const QString m = QStringLiteral("mine"), t = QStringLiteral("theirs");
+    QTest::newRow("appends") << "append" << false << false << QStringList{"", m, "", m, "", "", ""};
+    QTest::newRow("changes a neighbour") << "change 3" << false << false << QStringList{"", m, t, m, "", ""};
+    QTest::newRow("changes a neighbour, time put back")
+        << "change 3" << true << false << QStringList{"", m, t, m, "", ""};
+    QTest::newRow("changes one of them") << "change 4" << false << true << QStringList{"", m, "", t, "", ""};
+    QTest::newRow("changes one of them, time put back")
+        << "change 4" << true << true << QStringList{"", m, "", t, "", ""};
+    QTest::newRow("packs") << "pack" << false << true << QStringList{"", "", "", "", ""};
+  }
+
+  void movedOnChangesMeetAnotherWriter() {
+    QFETCH(QString, other);
+    QFETCH(bool, sameTime);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, descs);
+    Folder folder;
+    xb::Table* t = folder.createDtl();
+    QVERIFY(t);
+    for (int i = 0; i < 6; ++i) QVERIFY(appendItem(t, 1, i));
+    QCOMPARE(xb::d4flush(t), xb::r4success);
+    xb::Field* desc = xb::d4field(t, "IMAGE_DESC");
+    for (long r : {2, 4}) {
+      QCOMPARE(xb::d4go(t, r), xb::r4success);
+      xb::f4assign(desc, "mine");
+    }
+    QCOMPARE(xb::d4go(t, 6), xb::r4success);
+    struct stat before {};
+    QCOMPARE(::stat(folder.dtlPath().c_str(), &before), 0);
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    const pid_t child = spawn(gate[0], [&](xb::Engine* engine) {
+      xb::Table* theirs = xb::d4open(engine, folder.dtlPath());
+      if (!theirs) return false;
+      bool ok = true;
+      if (other == "append") {
+        ok = appendItem(theirs, 3, 0);
+      } else if (other == "pack") {
+        ok = xb::d4go(theirs, 1) == xb::r4success && xb::d4delete(theirs) == xb::r4success &&
+             xb::d4pack(theirs) == xb::r4success;
+      } else {
+        ok = xb::d4go(theirs, other.endsWith('3') ? 3 : 4) == xb::r4success;
+        xb::f4assign(xb::d4field(theirs, "IMAGE_DESC"), "theirs");
+      }
+      return xb::d4close(theirs) == xb::r4success && ok;
+    });
+    QCOMPARE(::write(gate[1], "g", 1), 1);
+    QVERIFY(exitedCleanly(child));
+    ::close(gate[0]);
+    ::close(gate[1]);
+    if (sameTime) {
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      QCOMPARE(::utimensat(AT_FDCWD, folder.dtlPath().c_str(), times, 0), 0);
+    }
+
+    QCOMPARE(xb::d4flush(t), refused ? xb::r4error : xb::r4success);
+    QCOMPARE(xb::code4errorCode(folder.engine), refused ? xb::e4write : xb::e4none);
+    if (other == "change 4") {  // the handle shows their version
+      QCOMPARE(xb::d4go(t, 4), xb::r4success);
+      QCOMPARE(trimmed(desc), std::string("theirs"));
+    }
+    xb::code4errorReset(folder.engine);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+    t = check::openAsProgram(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    const check::Items items = check::readItems(t);
+    QStringList found;
+    for (const check::Item& it : items) found << QString::fromStdString(it.desc);
+    QCOMPARE(found, descs);
+    const std::string wrong = check::tagsDisagree(t, items);
+    QVERIFY2(wrong.empty(), wrong.c_str());
+  }
+
   // Two people changing the same record: the later one is told, not the
   // earlier one silently overwritten, even when the other's write left the
   // file's size and time stamp as they were.

@@ -44,19 +44,32 @@ inline void putF64(unsigned char* p, double d) {
   putU64(p, bits);
 }
 
-// FNV-1a over 64-bit little-endian words, then the tail bytes one at a time.
-// Word-wise because the whole record area is hashed on every index write.
-inline std::uint64_t checksum(const unsigned char* data, std::size_t size, std::uint64_t h = 0xcbf29ce484222325ull) {
+// FNV-1a over 64-bit little-endian words, then the tail bytes one at a time,
+// each step folding the high half into the low one: a multiplication carries
+// a change only upwards, so without the fold a change in a word's top byte
+// stayed in the sum's top byte. Word-wise because the whole record area is
+// hashed on every index write.
+inline std::uint64_t checksum(const unsigned char* data, std::size_t size) {
   constexpr std::uint64_t prime = 0x100000001b3ull;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  const auto step = [&](std::uint64_t w) {
+    h = (h ^ w) * prime;
+    h ^= h >> 32;
+  };
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    h ^= getU64(data + i);
-    h *= prime;
-  }
-  for (; i < size; ++i) {
-    h ^= data[i];
-    h *= prime;
-  }
+  for (; i + 8 <= size; i += 8) step(getU64(data + i));
+  for (; i < size; ++i) step(data[i]);
+  return h;
+}
+
+// The sum without the fold, of index versions 1 and 2: read for their
+// definitions only.
+inline std::uint64_t checksumUnfolded(const unsigned char* data, std::size_t size) {
+  constexpr std::uint64_t prime = 0x100000001b3ull;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) h = (h ^ getU64(data + i)) * prime;
+  for (; i < size; ++i) h = (h ^ data[i]) * prime;
   return h;
 }
 

@@ -11,8 +11,10 @@ namespace xb::detail {
 namespace {
 
 constexpr unsigned char Magic[4] = {'B', 'X', 'I', 0x1A};
-constexpr std::uint16_t FormatVersion = 2;
-constexpr std::uint16_t VersionWithoutHeaderSum = 1;  // read for its definitions; entries always rebuilt
+constexpr std::uint16_t FormatVersion = 3;
+// Read for their definitions; their entries are always rebuilt.
+constexpr std::uint16_t VersionWithoutHeaderSum = 1;
+constexpr std::uint16_t VersionWithUnfoldedSums = 2;
 
 // Header offsets.
 constexpr std::size_t HMagic = 0;
@@ -121,13 +123,15 @@ IndexFile::Result IndexFile::load(Table& table, int& errorCode, std::string& err
     return unreadable("not an index file");
   const unsigned char* h = bytes.data();
   const std::uint16_t version = getU16(h + HVersion);
-  if (version != FormatVersion && version != VersionWithoutHeaderSum) return unreadable("unknown format version");
-  const std::size_t headerSize = version == FormatVersion ? HeaderSize : HeaderSizeVersion1;
+  if (version != FormatVersion && version != VersionWithUnfoldedSums && version != VersionWithoutHeaderSum)
+    return unreadable("unknown format version");
+  const std::size_t headerSize = version == VersionWithoutHeaderSum ? HeaderSizeVersion1 : HeaderSize;
   if (bytes.size() < headerSize) return unreadable("not an index file");
   const std::uint64_t definitionsLength = getU32(h + HDefinitionsLength);
   if (headerSize + definitionsLength > bytes.size()) return unreadable("truncated");
   const std::size_t entriesFrom = headerSize + static_cast<std::size_t>(definitionsLength);
-  if (checksum(h + DefinitionsSumFrom, entriesFrom - DefinitionsSumFrom) != getU64(h + HDefinitionsSum))
+  const auto sum = version == FormatVersion ? checksum : checksumUnfolded;
+  if (sum(h + DefinitionsSumFrom, entriesFrom - DefinitionsSumFrom) != getU64(h + HDefinitionsSum))
     return unreadable("checksum");
 
   const unsigned tagCount = getU16(h + HTagCount);

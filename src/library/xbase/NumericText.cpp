@@ -61,16 +61,6 @@ std::string NumericText::fromLong(long value, int decimals) {
   return s;
 }
 
-std::string NumericText::fromDouble(double value, int decimals) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (r.ec != std::errc()) return std::string();
-  std::string s(buf, r.ptr);
-  if (s == "-0" || (s.size() > 1 && s.rfind("-0.", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos))
-    s.erase(0, 1);  // no negative zero in a field
-  return s;
-}
-
 std::string NumericText::str(double value, int width) {
   const double rounded = std::round(value);
   std::string s;

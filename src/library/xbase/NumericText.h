@@ -17,7 +17,6 @@ class NumericText {
   // text right-aligned in width; false when it is wider.
   static bool rightAlign(std::string_view text, int width, std::string& out);
   static std::string fromLong(long value, int decimals);
-  static std::string fromDouble(double value, int decimals);
   // STR(value, width): the rounded integer right-aligned; asterisks when too wide.
   static std::string str(double value, int width);
 };

@@ -28,8 +28,11 @@ bool sameFields(const DbfLayout& a, const DbfLayout& b) {
 }
 
 // Every change of the table file happens inside one: the outermost scope
-// takes the exclusive lock and brings the table in memory up to the file,
-// which another process may have appended to, changed or replaced since.
+// takes the exclusive lock, brings the table in memory up to the file,
+// which another process may have appended to, changed or replaced since,
+// and writes the records this handle changed since the last one. One per
+// writing operation, not per record: a walk that changes a record at every
+// step costs no system call until the flush.
 // Inside d4packWith's edit, and on a read-only table, nothing is locked.
 class WriteScope {
  public:
@@ -38,7 +41,7 @@ class WriteScope {
     counted_ = true;
     if (table.lockDepth++ > 0) return;
     rc_ = table.lockFile(true);
-    if (rc_ == 0) rc_ = table.refresh(whole);
+    if (rc_ == 0) rc_ = table.catchUp(whole);
   }
   ~WriteScope() {
     if (!counted_ || --table_.lockDepth > 0) return;
@@ -177,50 +180,45 @@ int Table::load(bool loadIndex) {
   return 0;
 }
 
+int Table::catchUp(bool whole) {
+  std::vector<std::uint32_t> lost;
+  if (refresh(whole, lost) != 0 || writeUnwritten(lost) != 0) return r4error;
+  return lost.empty() ? 0 : changedElsewhere(std::move(lost));
+}
+
+bool Table::headerAsSeen() const {
+  if (header.size() <= dbf::RecordCount) return false;
+  std::vector<unsigned char> h(header.size());
+  return file.readAt(0, h.data(), h.size()) &&
+         std::equal(h.begin() + dbf::RecordCount, h.end(), header.begin() + dbf::RecordCount);
+}
+
 // Time stamps are coarse and a writer may leave the size as it was, so the
-// header is read again even when the file looks unchanged.
-int Table::refresh(bool whole) {
+// header is read again even when the file looks unchanged (and
+// writeUnwritten reads each record before it overwrites it).
+int Table::refresh(bool whole, std::vector<std::uint32_t>& lost) {
   FileStamp now;
   if (!file.stamp(now)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
-  if (!whole && now == stamp && header.size() > dbf::RecordCount) {
-    std::vector<unsigned char> h(header.size());
-    if (file.readAt(0, h.data(), h.size()) &&
-        std::equal(h.begin() + dbf::RecordCount, h.end(), header.begin() + dbf::RecordCount))
-      return 0;
-  }
+  if (!whole && now == stamp && headerAsSeen()) return 0;
   std::vector<unsigned char> bytes;
   if (!file.readAll(bytes)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
   DbfLayout fresh;
   std::string error;
   if (!fresh.parse(bytes, error)) return fail(e4data, dbfPath + " is not a valid table: " + error);
   if (!sameFields(fresh, layout)) return fail(e4data, dbfPath + " was restructured by another program; open it again");
-  const std::uint32_t before = layout.recordCount;
+  const auto mine = takeBackUnwritten();
   const std::vector<unsigned char> seen =
       recNo > 0 ? std::vector<unsigned char>(record(recNo), record(recNo) + layout.recordLength)
                 : std::vector<unsigned char>();
-  const auto from = bytes.begin() + fresh.headerLength;
-  const std::size_t freshArea = static_cast<std::size_t>(fresh.recordCount) * fresh.recordLength;
-  const bool grown = freshArea >= area.size() && std::equal(area.begin(), area.end(), from);
-  const bool same = grown && freshArea == area.size();
-  layout = fresh;
-  takeArea(bytes, now);
-  if (!same) {
-    if (!grown) {
-      for (auto& t : tags) t->rebuild(area.data(), layout.recordCount, layout.recordLength);
-    } else {
-      for (std::uint32_t r = before + 1; r <= layout.recordCount; ++r)
-        for (auto& t : tags) t->insert(t->entryFor(record(r), r));
-    }
-    indexDirty = true;
-  }
+  takeIn(fresh, bytes, now);
+  const bool moved = recNo > layout.recordCount || (recNo > 0 && !std::equal(seen.begin(), seen.end(), record(recNo)));
+  putBackUnwritten(mine, lost);
   if (recNo == 0) return 0;
-  const bool moved = recNo > layout.recordCount || !std::equal(seen.begin(), seen.end(), record(recNo));
   if (!moved || appending) {
     syncPosition();
     return 0;
   }
-  const bool lost = changed;
-  const std::uint32_t rec = recNo;
+  if (changed) lost.push_back(recNo);
   changed = false;
   if (recNo > layout.recordCount) {
     recNo = 0;
@@ -229,7 +227,54 @@ int Table::refresh(bool whole) {
     buffer.assign(record(recNo), record(recNo) + layout.recordLength);
     syncPosition();
   }
-  return lost ? changedElsewhere(rec) : 0;
+  return 0;
+}
+
+// The file as another process left it: appended records join the tags,
+// anything else rebuilds them.
+void Table::takeIn(const DbfLayout& fresh, const std::vector<unsigned char>& bytes, const FileStamp& now) {
+  const std::uint32_t before = layout.recordCount;
+  const auto from = bytes.begin() + fresh.headerLength;
+  const std::size_t freshArea = static_cast<std::size_t>(fresh.recordCount) * fresh.recordLength;
+  const bool grown = freshArea >= area.size() && std::equal(area.begin(), area.end(), from);
+  const bool same = grown && freshArea == area.size();
+  layout = fresh;
+  takeArea(bytes, now);
+  if (same) return;
+  if (!grown) {
+    for (auto& t : tags) t->rebuild(area.data(), layout.recordCount, layout.recordLength);
+  } else {
+    for (std::uint32_t r = before + 1; r <= layout.recordCount; ++r)
+      for (auto& t : tags) t->insert(t->entryFor(record(r), r));
+  }
+  indexDirty = true;
+}
+
+// Puts the records as the file held them back into area and tags, so the
+// file can be compared with what this handle saw; returns this handle's
+// versions.
+Table::Versions Table::takeBackUnwritten() {
+  Versions mine;
+  mine.reserve(unwritten.size());
+  for (const auto& [rec, original] : unwritten) {
+    mine.emplace_back(rec, std::vector<unsigned char>(record(rec), record(rec) + layout.recordLength));
+    storeRecord(rec, original.data());
+  }
+  return mine;
+}
+
+// This handle's versions again, of the records the file still holds as this
+// handle saw them; the others are lost.
+void Table::putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost) {
+  for (const auto& [rec, bytes] : mine) {
+    const auto it = unwritten.find(rec);
+    if (rec <= layout.recordCount && std::equal(it->second.begin(), it->second.end(), record(rec))) {
+      storeRecord(rec, bytes.data());
+    } else {
+      unwritten.erase(it);
+      lost.push_back(rec);
+    }
+  }
 }
 
 void Table::makeFields() {
@@ -321,41 +366,65 @@ void Table::storeRecord(std::uint32_t rec, const unsigned char* bytes) {
   std::memcpy(stored, bytes, layout.recordLength);
 }
 
-int Table::changedElsewhere(std::uint32_t rec) {
-  return fail(e4write, "record " + std::to_string(rec) + " of " + dbfPath +
-                           " was changed by another program; this change of it was not written");
+int Table::changedElsewhere(std::vector<std::uint32_t> lost) {
+  std::sort(lost.begin(), lost.end());
+  lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+  if (lost.size() == 1)
+    return fail(e4write, "record " + std::to_string(lost[0]) + " of " + dbfPath +
+                             " was changed by another program; this change of it was not written");
+  std::string numbers;
+  for (std::uint32_t rec : lost) numbers += (numbers.empty() ? "" : ", ") + std::to_string(rec);
+  return fail(e4write, "records " + numbers + " of " + dbfPath +
+                           " were changed by another program; these changes of them were not written");
 }
 
+// Into area and tags only; the next writing operation takes it to the file.
 int Table::writeRecord() {
   if (readOnly) return fail(e4write, dbfPath + " is read-only");
-  WriteScope scope(*this, false);
-  if (!scope.ok()) return r4error;
-  if (!changed) return 0;  // the refresh found it changed elsewhere and reported that
-  if (std::memcmp(record(recNo), buffer.data(), layout.recordLength) == 0) {
-    changed = false;
-    return 0;
+  if (std::memcmp(record(recNo), buffer.data(), layout.recordLength) != 0) {
+    if (!staging) unwritten.try_emplace(recNo, record(recNo), record(recNo) + layout.recordLength);
+    storeRecord(recNo, buffer.data());
+    headerDirty = indexDirty = true;
+    syncPosition();
   }
-  const std::uint64_t offset = layout.headerLength + static_cast<std::uint64_t>(recNo - 1) * layout.recordLength;
-  if (!staging) {
-    // The time stamp may not show another writer's change of this very record.
-    std::vector<unsigned char> onDisk(layout.recordLength);
-    if (!file.readAt(offset, onDisk.data(), onDisk.size()))
-      return fail(e4read, "cannot read record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
-    if (std::memcmp(record(recNo), onDisk.data(), onDisk.size()) != 0) {
-      storeRecord(recNo, onDisk.data());
-      buffer = std::move(onDisk);
-      changed = false;
-      syncPosition();
-      indexDirty = true;
-      return changedElsewhere(recNo);
-    }
-    if (!file.writeAt(offset, buffer.data(), buffer.size()))
-      return fail(e4write, "cannot write record " + std::to_string(recNo) + " of " + dbfPath + ": " + errnoText());
-  }
-  storeRecord(recNo, buffer.data());
   changed = false;
-  headerDirty = indexDirty = true;
+  return 0;
+}
+
+void Table::takeTheirs(std::uint32_t rec, const unsigned char* bytes) {
+  storeRecord(rec, bytes);
+  if (rec == recNo) {
+    buffer.assign(bytes, bytes + layout.recordLength);
+    changed = false;
+  }
   syncPosition();
+  indexDirty = true;
+}
+
+// Each run of neighbouring records in one write. The time stamp may not show
+// another writer's change of one of them, so the run is read first.
+int Table::writeUnwritten(std::vector<std::uint32_t>& lost) {
+  const std::size_t length = layout.recordLength;
+  while (!unwritten.empty()) {
+    const auto first = unwritten.begin();
+    auto end = std::next(first);
+    std::uint32_t last = first->first;
+    while (end != unwritten.end() && end->first == last + 1) ++last, ++end;
+    const std::uint64_t offset = layout.headerLength + static_cast<std::uint64_t>(first->first - 1) * length;
+    std::vector<unsigned char> onDisk((last - first->first + 1) * length);
+    if (!file.readAt(offset, onDisk.data(), onDisk.size()))
+      return fail(e4read, "cannot read record " + std::to_string(first->first) + " of " + dbfPath + ": " + errnoText());
+    for (auto it = first; it != end; ++it) {
+      const unsigned char* theirs = onDisk.data() + (it->first - first->first) * length;
+      if (std::equal(it->second.begin(), it->second.end(), theirs)) continue;
+      takeTheirs(it->first, theirs);
+      lost.push_back(it->first);
+    }
+    if (!file.writeAt(offset, record(first->first), onDisk.size()))
+      return fail(e4write,
+                  "cannot write record " + std::to_string(first->first) + " of " + dbfPath + ": " + errnoText());
+    unwritten.erase(first, end);
+  }
   return 0;
 }
 
@@ -403,6 +472,10 @@ int Table::writeIndex() {
   if (readOnly) return fail(e4index, indexPath + " cannot be written: the table is read-only");
   WriteScope scope(*this, false);
   if (!scope.ok()) return r4error;
+  // After the records it describes.
+  std::vector<std::uint32_t> lost;
+  if (writeUnwritten(lost) != 0) return r4error;
+  if (!lost.empty()) return changedElsewhere(std::move(lost));
   std::string error;
   if (!replaceFile(indexPath, IndexFile::serialize(*this), engine->sync, engine->failBesideWrites, nullptr, error))
     return fail(e4index, error);
@@ -413,8 +486,9 @@ int Table::writeIndex() {
 int Table::flush() {
   if (staging) return settle();
   if (readOnly) return settle() == 0 ? r4success : r4error;  // a rebuilt index stays in memory
+  if (settle() != 0) return r4error;
   WriteScope scope(*this, false);
-  if (!scope.ok() || settle() != 0) return r4error;
+  if (!scope.ok()) return r4error;
   if (headerDirty) {
     unsigned char start[8];
     layout.fixedStart(start);
@@ -455,6 +529,7 @@ int Table::commitArea() {
   if (!replaceFile(dbfPath, bytes, engine->sync, engine->failBesideWrites, &replaced, error))
     return fail(e4write, "pack of " + dbfPath + " failed: " + error);
   file = std::move(replaced);  // locked already: the lock goes on with it
+  unwritten.clear();           // in the new file with the rest
   header = layout.headerBytes();
   fileSize = bytes.size();
   headerDirty = false;
@@ -465,8 +540,9 @@ int Table::commitArea() {
 int Table::pack() {
   if (staging) return fail(e4param, "d4pack inside d4packWith on " + dbfPath);
   if (readOnly) return fail(e4write, dbfPath + " is read-only");
+  if (settle() != 0) return r4error;
   WriteScope scope(*this, true);
-  if (!scope.ok() || settle() != 0) return r4error;
+  if (!scope.ok()) return r4error;
   const DbfLayout before = layout;
   std::vector<unsigned char> live = liveRecords(area, layout.recordLength);
   std::swap(area, live);
@@ -518,8 +594,9 @@ int Table::packWith(const std::function<int(Table*)>& edit) {
 
 int Table::reindex() {
   if (staging) return fail(e4param, "d4reindex inside d4packWith on " + dbfPath);
+  if (settle() != 0) return r4error;
   WriteScope scope(*this, true);
-  if (!scope.ok() || settle() != 0) return r4error;
+  if (!scope.ok()) return r4error;
   rebuildTags();
   syncPosition();
   return writeIndex() == 0 ? r4success : r4error;

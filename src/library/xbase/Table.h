@@ -1,5 +1,7 @@
-// An open table: its file, the record area held in memory and written
-// through, the tags, the current position and the record buffer.
+// An open table: its file, the record area held in memory, the tags, the
+// current position and the record buffer. A changed record goes into the
+// area when the handle moves on and into the file with the next writing
+// operation (see WriteScope in Table.cpp).
 #pragma once
 
 #include "DbfLayout.h"
@@ -9,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xb {
@@ -42,6 +46,10 @@ struct Table {
   bool appending = false;
   bool headerDirty = false;
   bool indexDirty = false;
+  // Records changed in area but not yet in the file, each with the bytes the
+  // file held when this handle last read it: another process's change of
+  // one of them meanwhile refuses ours.
+  std::map<std::uint32_t, std::vector<unsigned char>> unwritten;
 
   int lockDepth = 0;     // nested write scopes; the outermost holds the lock
   bool staging = false;  // inside d4packWith's edit: changes stay in memory
@@ -66,7 +74,9 @@ struct Table {
 
   int writeRecord();
   void storeRecord(std::uint32_t rec, const unsigned char* bytes);  // into area and tags
-  int changedElsewhere(std::uint32_t rec);
+  int writeUnwritten(std::vector<std::uint32_t>& lost);
+  void takeTheirs(std::uint32_t rec, const unsigned char* bytes);
+  int changedElsewhere(std::vector<std::uint32_t> lost);
   int append();
   int flush();
   int pack();
@@ -81,7 +91,13 @@ struct Table {
 
   // The write lock (see WriteScope in Table.cpp).
   int lockFile(bool exclusive);
-  int refresh(bool whole);
+  int catchUp(bool whole);
+  int refresh(bool whole, std::vector<std::uint32_t>& lost);
+  bool headerAsSeen() const;
+  void takeIn(const detail::DbfLayout& fresh, const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
+  using Versions = std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>;
+  Versions takeBackUnwritten();
+  void putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost);
   void takeArea(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void writeFixedStart(const unsigned char start[8]);
 };

@@ -300,7 +300,6 @@ void d4tagSelect(Table* table, Tag* tag) {
 }
 
 Tag* d4tagSelected(Table* table) { return table ? table->selected : nullptr; }
-const char* t4alias(const Tag* tag) { return tag ? tag->name.c_str() : ""; }
 const char* t4expr(const Tag* tag) { return tag ? tag->expression.c_str() : ""; }
 
 // ---- fields ------------------------------------------------------------
@@ -325,7 +324,6 @@ Field* d4fieldJ(Table* table, int j) {
   return table->fields[static_cast<std::size_t>(j - 1)].get();
 }
 
-const char* f4name(const Field* field) { return field ? field->name.c_str() : ""; }
 char f4type(const Field* field) { return field ? field->type : 0; }
 int f4len(const Field* field) { return field ? field->length : 0; }
 
@@ -425,15 +423,6 @@ void f4assignLong(Field* field, long value) {
     return;
   }
   store(field, at, out);
-}
-
-void f4assignDouble(Field* field, double value) {
-  if (!field) return;
-  if (!isNumericField(field)) {
-    f4assign(field, NumericText::fromDouble(value, 6));
-    return;
-  }
-  assignNumericText(field, NumericText::fromDouble(value, field->decimals));
 }
 
 // ---- changing the table --------------------------------------------------

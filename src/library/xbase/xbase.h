@@ -10,11 +10,14 @@
 // Text passes as 8-bit bytes (Windows-1252 for our tables); conversion to and
 // from Unicode is the caller's business.
 //
-// Several processes may share a table: every write (append, record change,
-// flush, delete, pack, reindex) takes an fcntl lock on the table file, first
-// reads what other processes wrote to it, and releases the lock when done.
-// An open reads the table and its index under a shared lock. A change of a
-// record that another process changed meanwhile is refused (e4write).
+// Several processes may share a table. A record change goes into the table
+// in memory when the handle moves on, and into the file with the next
+// writing operation (append, flush, close, pack, reindex, tag restore). Each
+// takes an fcntl lock on the table file once, first reads what other
+// processes wrote to it, writes the changed records and releases the lock
+// when done. An open reads the table and its index under a shared lock. A
+// change of a record that another process changed meanwhile is refused
+// (e4write).
 #pragma once
 
 #include <cstdint>
@@ -105,14 +108,12 @@ std::string d4indexPath(const std::string& dbfPath);
 Tag* d4tag(Table* table, const char* name);  // nullptr when the table has no such tag
 void d4tagSelect(Table* table, Tag* tag);    // nullptr selects record order
 Tag* d4tagSelected(Table* table);
-const char* t4alias(const Tag* tag);
 const char* t4expr(const Tag* tag);
 
 // ---- fields ------------------------------------------------------------
 Field* d4field(Table* table, const char* name);  // case-insensitive; nullptr when absent
 int d4numFields(Table* table);
 Field* d4fieldJ(Table* table, int j);  // 1-based
-const char* f4name(const Field* field);
 char f4type(const Field* field);
 int f4len(const Field* field);
 
@@ -141,7 +142,6 @@ double f4double(Field* field);
 void f4assign(Field* field, std::string_view text);
 void f4assignN(Field* field, std::string_view text);
 void f4assignLong(Field* field, long value);  // numeric: right-aligned decimal text
-void f4assignDouble(Field* field, double value);
 
 // ---- changing the table --------------------------------------------------
 int d4appendStart(Table* table, int useMemo);  // start a new record buffer (copy of the current one)
@@ -169,9 +169,9 @@ int d4reindex(Table* table);  // rebuild every tag
 // Field and tag handles stay valid. edit returns r4success to commit; any other
 // value, or an exception (passed on), abandons the copy.
 //
-// Refused (e4write, nothing written) when another process changed the record
-// with the pending change since this handle read it; the handle then holds
-// the other process's version.
+// Refused (e4write, the copy not written) when another process changed the
+// record with the pending change since this handle read it; the handle then
+// holds the other process's version.
 //
 // Returns r4success with the table at its first entry. On r4error the table,
 // its index and the handle are as they were before the call, pending change

@@ -1,0 +1,172 @@
+// The cache of decoded library bitmaps on a folder of its own: a file read
+// once while it is unchanged, read again once another program changed it, a
+// missing or damaged file raising as without the cache, names matched
+// ignoring case through one listing, and the memory it keeps bounded.
+#include "core/ErrorReport.h"
+#include "library/ItemImageCache.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A two-colour bitmap of size with a black square at spot.
+QImage drawing(QSize size, QPoint spot) {
+  QImage image(size, QImage::Format_Mono);
+  image.fill(1);
+  image.setColor(0, qRgb(0, 0, 0));
+  image.setColor(1, qRgb(255, 255, 255));
+  for (int y = spot.y(); y < spot.y() + 4 && y < size.height(); ++y)
+    for (int x = spot.x(); x < spot.x() + 4 && x < size.width(); ++x) image.setPixel(x, y, 0);
+  return image;
+}
+
+bool writeBitmap(const QString& path, const QImage& image) { return image.save(path, "BMP"); }
+
+// The error number load() raised, 0 when it returned.
+int raisedBy(library::ItemImageCache& cache, const QString& folder, const QString& name) {
+  try {
+    cache.load(folder, name);
+    return 0;
+  } catch (const BsxError& e) {
+    return e.code();
+  }
+}
+
+bool setModified(const QString& path, const QDateTime& when) {
+  QFile file(path);
+  return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+}  // namespace
+
+class ItemCacheTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    folder_ = dir_.path() + QStringLiteral("/IMAGES/");
+    QVERIFY(QDir().mkpath(folder_));
+    QVERIFY(writeBitmap(folder_ + QStringLiteral("NOSE1.BMP"), drawing({40, 30}, {2, 2})));
+  }
+  void cleanup() { QVERIFY(QDir(folder_).removeRecursively()); }
+
+  void unchangedFileIsReadOnce();
+  void changedFileIsReadAgain_data();
+  void changedFileIsReadAgain();
+  void namesIgnoreCaseThroughOneListing();
+  void memoryStaysInBudget();
+
+ private:
+  QTemporaryDir dir_;
+  QString folder_;
+};
+
+void ItemCacheTest::unchangedFileIsReadOnce() {
+  library::ItemImageCache cache;
+  const QImage first = cache.load(folder_, QStringLiteral("NOSE1.BMP"));
+  const QImage again = cache.load(folder_, QStringLiteral("NOSE1.BMP"));
+  QCOMPARE(first.format(), QImage::Format_RGB32);
+  QCOMPARE(first.pixel(3, 3), qRgb(0, 0, 0));
+  QCOMPARE(cache.decodes(), 1);
+  // Handed out shared, not copied: a pick costs no pixels.
+  QCOMPARE(again.constBits(), first.constBits());
+}
+
+void ItemCacheTest::changedFileIsReadAgain_data() {
+  QTest::addColumn<bool>("watched");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<int>("raised");
+  for (const bool watched : {true, false}) {
+    const char* how = watched ? "watched" : "stamped";
+    QTest::addRow("%s: rewritten, another size", how) << watched << "size" << 0;
+    QTest::addRow("%s: rewritten, same size, later time", how) << watched << "time" << 0;
+    QTest::addRow("%s: replaced by a rename", how) << watched << "rename" << 0;
+    QTest::addRow("%s: deleted", how) << watched << "delete" << err::FileNotFound;
+    QTest::addRow("%s: rewritten as no picture", how) << watched << "garbage" << err::InvalidPicture;
+  }
+}
+
+void ItemCacheTest::changedFileIsReadAgain() {
+  QFETCH(bool, watched);
+  QFETCH(QString, change);
+  QFETCH(int, raised);
+  library::ItemImageCache cache(library::ItemImageCache::DefaultBudget, watched);
+  const QString path = folder_ + QStringLiteral("NOSE1.BMP");
+  QCOMPARE(cache.load(folder_, QStringLiteral("NOSE1.BMP")).pixel(3, 3), qRgb(0, 0, 0));
+
+  const QImage moved = drawing({40, 30}, {20, 20});
+  if (change == QLatin1String("size")) {
+    QVERIFY(writeBitmap(path, drawing({40, 40}, {20, 20})));
+  } else if (change == QLatin1String("time")) {
+    const QDateTime before = QFileInfo(path).lastModified();
+    QVERIFY(writeBitmap(path, moved));
+    QVERIFY(setModified(path, before.addSecs(2)));
+  } else if (change == QLatin1String("rename")) {
+    QVERIFY(writeBitmap(folder_ + QStringLiteral("NEW.BMP"), moved));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(folder_ + QStringLiteral("NEW.BMP"), path));
+  } else if (change == QLatin1String("delete")) {
+    QVERIFY(QFile::remove(path));
+  } else {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a picture");
+  }
+
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("NOSE1.BMP")), raised);
+  if (raised) return;
+  const QImage now = cache.load(folder_, QStringLiteral("NOSE1.BMP"));
+  QCOMPARE(now.pixel(3, 3), qRgb(255, 255, 255));
+  QCOMPARE(now.pixel(21, 21), qRgb(0, 0, 0));
+  QCOMPARE(cache.count(), 1);  // the old image went
+}
+
+void ItemCacheTest::namesIgnoreCaseThroughOneListing() {
+  library::ItemImageCache cache;
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("nose1.bmp")), 0);
+  for (int i = 0; i < 5; ++i) cache.load(folder_, QStringLiteral("Nose1.Bmp"));
+  QCOMPARE(cache.decodes(), 1);  // one file, however it is spelt
+  QCOMPARE(cache.listing().listings(), 1);
+
+  // A file another program adds is found at once; a name that is not plain never reaches the disk.
+  QVERIFY(writeBitmap(folder_ + QStringLiteral("EYES2.BMP"), drawing({10, 10}, {0, 0})));
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("eyes2.bmp")), 0);
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("MOUTH3.BMP")), err::FileNotFound);
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("../IMAGES/NOSE1.BMP")), err::FileNotFound);
+  QVERIFY(QDir().mkpath(folder_ + QStringLiteral("EARS4.BMP")));
+  QCOMPARE(raisedBy(cache, folder_, QStringLiteral("ears4.bmp")), err::FileNotFound);
+}
+
+void ItemCacheTest::memoryStaysInBudget() {
+  const QSize size(64, 64);
+  const std::int64_t one = 64 * 64 * 4;
+  library::ItemImageCache cache(3 * one);
+  for (int i = 0; i < 4; ++i)
+    QVERIFY(writeBitmap(folder_ + QStringLiteral("ITEM%1.BMP").arg(i), drawing(size, {i, i})));
+  const auto load = [&](int i) { cache.load(folder_, QStringLiteral("ITEM%1.BMP").arg(i)); };
+
+  load(0), load(1), load(2);
+  load(0);  // item 1 is now the least recently used
+  load(3);
+  QCOMPARE(cache.count(), 3);
+  QCOMPARE(cache.usedBytes(), 3 * one);
+  QCOMPARE(cache.decodes(), 4);
+  load(0), load(2), load(3);
+  QCOMPARE(cache.decodes(), 4);
+  load(1);
+  QCOMPARE(cache.decodes(), 5);
+
+  // A picture larger than the whole budget is read, shown and not kept.
+  QVERIFY(writeBitmap(folder_ + QStringLiteral("BIG.BMP"), drawing({128, 128}, {0, 0})));
+  QCOMPARE(cache.load(folder_, QStringLiteral("BIG.BMP")).size(), QSize(128, 128));
+  QVERIFY(cache.usedBytes() <= cache.budget());
+  QCOMPARE(cache.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(ItemCacheTest)
+#include "test_library_itemcache.moc"
