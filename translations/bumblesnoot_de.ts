@@ -348,12 +348,24 @@ Zum Entsperren halten Sie Strg und Umschalt gedrückt und tippen das Wort „%1�
         <source>&amp;Music</source>
         <translation>&amp;Musik</translation>
     </message>
+    <message>
+        <source>Save &amp;For Me</source>
+        <translation>Für mich &amp;aufheben</translation>
+    </message>
+    <message>
+        <source>C&amp;rayon Box</source>
+        <translation>&amp;Stiftekasten</translation>
+    </message>
 </context>
 <context>
     <name>frmInfo</name>
     <message>
         <source>Bumblesnoot Information</source>
         <translation>Über Bumblesnoot</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>

@@ -348,12 +348,24 @@ Para desbloquear, mantenga pulsadas Ctrl y Mayús y escriba la palabra «%1».</
         <source>&amp;Music</source>
         <translation>&amp;Música</translation>
     </message>
+    <message>
+        <source>Save &amp;For Me</source>
+        <translation>Guardar &amp;para mí</translation>
+    </message>
+    <message>
+        <source>C&amp;rayon Box</source>
+        <translation>Caja de &amp;ceras</translation>
+    </message>
 </context>
 <context>
     <name>frmInfo</name>
     <message>
         <source>Bumblesnoot Information</source>
         <translation>Acerca de Bumblesnoot</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Aceptar</translation>
     </message>
 </context>
 <context>

@@ -348,12 +348,24 @@ Pour déverrouiller, maintenez Ctrl et Maj enfoncées et tapez le mot « %1 ».<
         <source>&amp;Music</source>
         <translation>M&amp;usique</translation>
     </message>
+    <message>
+        <source>Save &amp;For Me</source>
+        <translation>Gar&amp;der pour moi</translation>
+    </message>
+    <message>
+        <source>C&amp;rayon Box</source>
+        <translation>Boîte de &amp;crayons</translation>
+    </message>
 </context>
 <context>
     <name>frmInfo</name>
     <message>
         <source>Bumblesnoot Information</source>
         <translation>À propos de Bumblesnoot</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>

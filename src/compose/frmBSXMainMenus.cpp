@@ -142,13 +142,13 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
 // For a child alone, each after the entries of its menu, on keys no other
 // entry uses: the quick save, the surprise face, the crayon box.
 void frmBSXMain::buildChildEntries() {
-  FILESAVEFORME = addCommand(FILEMENU, "FILESAVEFORME", QStringLiteral("Save &For Me"),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  FILESAVEFORME =
+      addCommand(FILEMENU, "FILESAVEFORME", tr("Save &For Me"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(FILESAVEFORME, &QAction::triggered, this, &frmBSXMain::FILESAVEFORME_Click);
   PARTSMENU->addSeparator();
   PARTSSURPRISE = addCommand(PARTSMENU, "PARTSSURPRISE", SurpriseCaption, QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(PARTSSURPRISE, &QAction::triggered, this, &frmBSXMain::PARTSSURPRISE_Click);
-  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
+  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", tr("C&rayon Box"));
   OPTIONSCRAYONBOX->setCheckable(true);
   const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
   OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());

@@ -52,7 +52,7 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   Label1_4 = compose::whiteLabel(this, "Label1_4", translated("frmSplash", frmSplash::Credit1Text), Layout::Label1_4,
                                  compose::arialFont(9.75), Qt::AlignCenter);
 
-  cmdAction0 = new QPushButton(QStringLiteral("&Ok"), this);
+  cmdAction0 = new QPushButton(tr("&Ok"), this);
   cmdAction0->setObjectName(QStringLiteral("cmdAction0"));
   cmdAction0->setGeometry(Layout::cmdAction0);
   cmdAction0->setDefault(true);
