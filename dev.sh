@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-svg-dev libinih-dev libarchive-dev libssl-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales libinih-dev libarchive-dev libssl-dev libbenchmark-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-liberation
   xvfb xauth x11-utils openbox imagemagick xdotool poppler-utils desktop-file-utils appstream lintian
   clang libclang-rt-dev)

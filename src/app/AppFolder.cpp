@@ -59,12 +59,18 @@ QString copyFile(const QString& from, const QString& to) {
   return {};
 }
 
+// The program's catalogues ship beside its data but are read where installed.
+bool isCatalogue(const QString& relativePath) {
+  return relativePath.section(Slash, 0, 0) == QStringLiteral("translations");
+}
+
 QString copyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   const QDir source(from);
   while (it.hasNext()) {
     const QString path = it.next();
+    if (isCatalogue(source.relativeFilePath(path))) continue;
     const QString copy = to + Slash + source.relativeFilePath(path);
     if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
       if (!QDir().mkpath(copy)) return QStringLiteral("%1 could not be created").arg(copy);

@@ -7,6 +7,7 @@
 #include "app/Music.h"
 #include "app/Sounds.h"
 #include "app/StartupTiming.h"
+#include "app/Translations.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -204,8 +206,10 @@ bool startUp() {
   const short rc = fncOpenDBMS();
   if (rc != 0) {
     stopEngine();
-    subReportErrorNoLog(QString::number(rc), QStringLiteral("An error occurred trying to open the default database."),
-                        QStringLiteral("BSXModule.Main()"));
+    subReportErrorNoLog(
+        QString::number(rc),
+        QCoreApplication::translate("BSXModule", "An error occurred trying to open the default database."),
+        QStringLiteral("BSXModule.Main()"));
     return false;
   }
   return true;
@@ -263,10 +267,34 @@ bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const 
 
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
+// Help, the version and a usage error, told in the user's language without
+// a screen: Qt's own options are skipped, as the screen's application object
+// would take them. Nothing when the program is to run.
+std::optional<int> endAtOnce(int& argc, char** argv) {
+  if (!app::cmdline::parse(app::cmdline::withoutQtOptions(argumentList(argc, argv))).exitCode) return std::nullopt;
+  const QCoreApplication app(argc, argv);
+  const Translations translations(QLocale(), installedTranslations());
+  const app::cmdline::Parsed parsed = app::cmdline::parse(app::cmdline::withoutQtOptions(argumentList(argc, argv)));
+  std::fputs(qPrintable(parsed.out), stdout);
+  std::fputs(qPrintable(parsed.err), stderr);
+  return parsed.exitCode;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
   startupTiming().markEntry();
+  if (const std::optional<int> rc = endAtOnce(argc, argv)) return *rc;
+  // A thumbnail is made without a screen, wherever a file manager runs it.
+  if (app::cmdline::parse(app::cmdline::withoutQtOptions(argumentList(argc, argv))).options.thumbnail)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // Qt takes its own options (-reverse, -platform, -style) out of argv.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(kProgramTitle);
+  QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
+  const Translations translations(QLocale(), installedTranslations());
   const app::cmdline::Parsed parsed = app::cmdline::parse(argumentList(argc, argv));
   if (parsed.exitCode) {
     std::fputs(qPrintable(parsed.out), stdout);
@@ -274,15 +302,6 @@ int run(int argc, char** argv) {
     return *parsed.exitCode;
   }
   const app::cmdline::Options& options = parsed.options;
-  // A thumbnail is made without a screen, wherever a file manager runs it.
-  if (options.thumbnail) qputenv("QT_QPA_PLATFORM", "offscreen");
-
-  // Qt sees only the program's name: every argument is ours.
-  static int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  QApplication::setApplicationName(kProgramTitle);
-  QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
   QtPlatform real(qEnvironmentVariableIntValue("BSX_MESSAGES_TO_STDERR") == 1 || options.thumbnail);
   setPlatform(&real);
   const app::appfolder::Surroundings where = app::appfolder::Surroundings::ofProcess();

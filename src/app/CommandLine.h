@@ -41,4 +41,8 @@ Parsed parse(const QStringList& arguments);
 
 QString versionText();
 
+// arguments without the options Qt's application object takes for itself
+// (-platform xcb, -reverse, --style=fusion), the program's name kept.
+QStringList withoutQtOptions(const QStringList& arguments);
+
 }  // namespace app::cmdline

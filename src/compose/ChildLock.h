@@ -16,13 +16,14 @@ namespace compose {
 
 class LockView;
 
-inline const QString LockedText = QStringLiteral("Child lock is on: ask a grown-up to unlock");
-inline const QString ChildLockHelpText =
-    QStringLiteral(
-        "Child Lock keeps a young child in Bumblesnoot: the window fills the screen and stays on top, and "
-        "Exit, the close box and F3 do nothing.\n\nTo unlock, hold Ctrl and Shift down together and type the "
-        "word \"%1\".")
-        .arg(UnlockWord);
+inline const QString LockedText =
+    QStringLiteral(QT_TRANSLATE_NOOP("compose", "Child lock is on: ask a grown-up to unlock"));
+inline constexpr const char* ChildLockHelpSource = QT_TRANSLATE_NOOP(
+    "compose",
+    "Child Lock keeps a young child in Bumblesnoot: the window fills the screen and stays on top, and "
+    "Exit, the close box and F3 do nothing.\n\nTo unlock, hold Ctrl and Shift down together and type the "
+    "word \"%1\".");
+inline const QString ChildLockHelpText = QString::fromUtf8(ChildLockHelpSource).arg(UnlockWord);
 
 // Puts a window into the child lock and takes it out again, listening for
 // the unlock word whatever has the focus. The window asks locked() before it

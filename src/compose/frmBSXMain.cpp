@@ -1,5 +1,7 @@
 #include "compose/frmBSXMain.h"
 
+#include "core/Translated.h"
+
 #include "compose/BuiltInArt.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/PictureBox.h"
@@ -344,7 +346,7 @@ void frmBSXMain::closeEvent(QCloseEvent* event) {
   // Exit, F3, the close box and the window manager's close all come here.
   if (childLock_ && childLock_->locked()) {
     event->ignore();
-    setStatusLine(compose::LockedText);
+    setStatusLine(translated("compose", compose::LockedText));
     return;
   }
   Form_Unload();

@@ -1,6 +1,7 @@
 // The main window's event procedures: group buttons, Parts menu, status-line
 // hints and the commands.
 #include "compose/frmBSXMain.h"
+#include "core/Translated.h"
 
 #include "compose/MainWindowHooks.h"
 #include "compose/PictureBox.h"
@@ -14,13 +15,14 @@
 #include <QTimer>
 
 namespace {
-const QString EmptyGroupText = QStringLiteral("This group does not have any items that can be selected.");
-const QString EmptyGroupTitle = QStringLiteral("Attention");
-const QString PaintHint = QStringLiteral("Click Here To Select A Paint Color");
-const QString PictureHint = QStringLiteral("Select A Color And Click Here To Paint Picture");
+const char* const EmptyGroupText =
+    QT_TRANSLATE_NOOP("frmBSXMain", "This group does not have any items that can be selected.");
+const char* const EmptyGroupTitle = QT_TRANSLATE_NOOP("frmBSXMain", "Attention");
+const char* const PaintHint = QT_TRANSLATE_NOOP("frmBSXMain", "Click Here To Select A Paint Color");
+const char* const PictureHint = QT_TRANSLATE_NOOP("frmBSXMain", "Select A Color And Click Here To Paint Picture");
 
 QString groupHint(const QString& groupName) {
-  return QStringLiteral("Click Here To Display ") + groupName + QStringLiteral(" Selections");
+  return frmBSXMain::tr("Click Here To Display %1 Selections").arg(groupName);
 }
 
 void runHook(const MainWindowHooks::Command& hook, frmBSXMain& form) {
@@ -90,10 +92,10 @@ void frmBSXMain::subSetAccessibleNames() {
       button->setAccessibleName(name);
       button->setAccessibleDescription(groupHint(name));
     }
-    picPaintButton->setAccessibleName(QStringLiteral("Paint"));
-    picPaintButton->setAccessibleDescription(PaintHint);
-    picImageWindow->setAccessibleName(QStringLiteral("Picture"));
-    picImageWindow->setAccessibleDescription(PictureHint);
+    picPaintButton->setAccessibleName(tr("Paint"));
+    picPaintButton->setAccessibleDescription(tr(PaintHint));
+    picImageWindow->setAccessibleName(tr("Picture"));
+    picImageWindow->setAccessibleDescription(tr(PictureHint));
   });
 }
 
@@ -109,7 +111,7 @@ void frmBSXMain::chooseGroup(int group) {
     return;
   }
   if (groupTables_.fncGetItemCount(group) == 0) {
-    platform().messageBox(EmptyGroupText, EmptyGroupTitle);
+    platform().messageBox(tr(EmptyGroupText), tr(EmptyGroupTitle));
     return;
   }
   runHook(mainWindowHooks().showSelections, *this);
@@ -140,13 +142,13 @@ void frmBSXMain::picOptionButton_MouseMove(int index) {
 
 void frmBSXMain::picPaintButton_MouseMove() {
   guard("frmBSXMain.picPaintButton_MouseMove()", [&] {
-    if (!composition().isDemoRunning()) fldMsgLine->setText(PaintHint);
+    if (!composition().isDemoRunning()) fldMsgLine->setText(tr(PaintHint));
   });
 }
 
 void frmBSXMain::picImageWindow_MouseMove() {
   guard("frmBSXMain.picImageWindow_MouseMove()", [&] {
-    if (!composition().isDemoRunning()) fldMsgLine->setText(PictureHint);
+    if (!composition().isDemoRunning()) fldMsgLine->setText(tr(PictureHint));
   });
 }
 
@@ -189,7 +191,7 @@ void frmBSXMain::EDITCOPY_Click() {
 void frmBSXMain::OPTIONSLIBRARYMANAGER_Click() {
   guard("frmBSXMain.OPTIONSLIBRARYMANAGER_Click()", [&] {
     if (childLock_->locked()) {
-      setStatusLine(compose::LockedText);
+      setStatusLine(translated("compose", compose::LockedText));
       return;
     }
     // Without a Library Manager to show, hiding would leave the user with no window.
@@ -258,7 +260,7 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
   guard("frmBSXMain.OPTIONSCHILDLOCK_Click()", [&] {
     // Only the unlock word takes the lock off.
     if (childLock_->locked())
-      setStatusLine(compose::LockedText);
+      setStatusLine(translated("compose", compose::LockedText));
     else
       childLock_->lock();
   });
@@ -266,8 +268,8 @@ void frmBSXMain::OPTIONSCHILDLOCK_Click() {
 
 void frmBSXMain::HELPCHILDLOCK_Click() {
   guard("frmBSXMain.HELPCHILDLOCK_Click()", [&] {
-    platform().messageBox(compose::ChildLockHelpText, kProgramTitle, Platform::Buttons::Ok,
-                          Platform::Icon::Information);
+    platform().messageBox(tr(compose::ChildLockHelpSource).arg(compose::UnlockWord), kProgramTitle,
+                          Platform::Buttons::Ok, Platform::Icon::Information);
   });
 }
 

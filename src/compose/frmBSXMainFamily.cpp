@@ -19,10 +19,9 @@ QAction* addEntry(QMenu* menu, const char* objectName, const QString& text, cons
 }  // namespace
 
 void frmBSXMain::buildFamilyEntries() {
-  FILEGALLERY = addEntry(FILEMENU, "FILEGALLERY", QStringLiteral("&Gallery..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+  FILEGALLERY = addEntry(FILEMENU, "FILEGALLERY", tr("&Gallery..."), QKeySequence(Qt::CTRL | Qt::Key_G));
   connect(FILEGALLERY, &QAction::triggered, this, &frmBSXMain::FILEGALLERY_Click);
-  EDITSHOWHOW =
-      addEntry(EDITMENU, "EDITSHOWHOW", QStringLiteral("Show &How I Made It"), QKeySequence(Qt::CTRL | Qt::Key_H));
+  EDITSHOWHOW = addEntry(EDITMENU, "EDITSHOWHOW", tr("Show &How I Made It"), QKeySequence(Qt::CTRL | Qt::Key_H));
   connect(EDITSHOWHOW, &QAction::triggered, this, &frmBSXMain::EDITSHOWHOW_Click);
   connect(EDITMENU, &QMenu::aboutToShow, this, &frmBSXMain::updateShowHowState);
   updateShowHowState();

@@ -19,7 +19,7 @@ QAction* addCommand(QMenu* menu, const char* objectName, const QString& text, co
   return action;
 }
 
-const QString SurpriseCaption = QStringLiteral("Surprise Me");
+QString surpriseCaption() { return frmBSXMain::tr("Surprise Me"); }
 
 QAction* addSeparator(QMenu* menu, const char* objectName) {
   QAction* action = menu->addSeparator();
@@ -39,22 +39,22 @@ void frmBSXMain::buildMenus() {
   menuFont.setResolveMask(QFont::AllPropertiesResolved);
   bar->setFont(menuFont);
 
-  FILEMENU = bar->addMenu(QStringLiteral("&File"));
+  FILEMENU = bar->addMenu(tr("&File"));
   FILEMENU->setObjectName(QStringLiteral("FILEMENU"));
-  FILENEW = addCommand(FILEMENU, "FILENEW", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_W));
-  FILEOPEN = addCommand(FILEMENU, "FILEOPEN", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-  FILESAVE = addCommand(FILEMENU, "FILESAVE", QStringLiteral("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  FILENEW = addCommand(FILEMENU, "FILENEW", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_W));
+  FILEOPEN = addCommand(FILEMENU, "FILEOPEN", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  FILESAVE = addCommand(FILEMENU, "FILESAVE", tr("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   FILESEP1 = addSeparator(FILEMENU, "FILESEP1");
-  FILEPRINT = addCommand(FILEMENU, "FILEPRINT", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-  FILEPRINTSETUP = addCommand(FILEMENU, "FILEPRINTSETUP", QStringLiteral("P&rint Setup..."));
+  FILEPRINT = addCommand(FILEMENU, "FILEPRINT", tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  FILEPRINTSETUP = addCommand(FILEMENU, "FILEPRINTSETUP", tr("P&rint Setup..."));
   FILESEP2 = addSeparator(FILEMENU, "FILESEP2");
-  FILEEXIT = addCommand(FILEMENU, "FILEEXIT", QStringLiteral("E&xit"), QKeySequence(Qt::Key_F3));
+  FILEEXIT = addCommand(FILEMENU, "FILEEXIT", tr("E&xit"), QKeySequence(Qt::Key_F3));
 
-  EDITMENU = bar->addMenu(QStringLiteral("&Edit"));
+  EDITMENU = bar->addMenu(tr("&Edit"));
   EDITMENU->setObjectName(QStringLiteral("EDITMENU"));
-  EDITCOPY = addCommand(EDITMENU, "EDITCOPY", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  EDITCOPY = addCommand(EDITMENU, "EDITCOPY", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
 
-  PARTSMENU = bar->addMenu(QStringLiteral("&Parts"));
+  PARTSMENU = bar->addMenu(tr("&Parts"));
   PARTSMENU->setObjectName(QStringLiteral("PARTSMENU"));
   for (int i = 0; i < GroupCount; ++i) {
     QAction* entry = PARTSMENU->addAction(QStringLiteral("Parts%1").arg(i + 1));
@@ -63,18 +63,16 @@ void frmBSXMain::buildMenus() {
     PartsOption[static_cast<size_t>(i)] = entry;
   }
 
-  OPTIONS = bar->addMenu(QStringLiteral("&Options"));
+  OPTIONS = bar->addMenu(tr("&Options"));
   OPTIONS->setObjectName(QStringLiteral("OPTIONS"));
-  OPTIONSLIBRARYMANAGER = addCommand(OPTIONS, "OPTIONSLIBRARYMANAGER", QStringLiteral("&Library Manager"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_L));
-  OPTIONSDEMOMODE =
-      addCommand(OPTIONS, "OPTIONSDEMOMODE", QStringLiteral("&Demo Mode"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  OPTIONSLIBRARYMANAGER =
+      addCommand(OPTIONS, "OPTIONSLIBRARYMANAGER", tr("&Library Manager"), QKeySequence(Qt::CTRL | Qt::Key_L));
+  OPTIONSDEMOMODE = addCommand(OPTIONS, "OPTIONSDEMOMODE", tr("&Demo Mode"), QKeySequence(Qt::CTRL | Qt::Key_D));
   OPTIONSDEMOMODE->setCheckable(true);
 
-  HELP = bar->addMenu(QStringLiteral("&Help"));
+  HELP = bar->addMenu(tr("&Help"));
   HELP->setObjectName(QStringLiteral("HELP"));
-  HELPABOUT =
-      addCommand(HELP, "HELPABOUT", QStringLiteral("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
+  HELPABOUT = addCommand(HELP, "HELPABOUT", tr("&About Bumblesnoot..."), QKeySequence(Qt::CTRL | Qt::Key_A));
 
   // Checking happens in the demo procedures, not by the click itself.
   connect(OPTIONSDEMOMODE, &QAction::triggered, this, [this] {
@@ -97,14 +95,14 @@ void frmBSXMain::buildMenus() {
 
 void frmBSXMain::buildExtraMenus() {
   FILEMENU->addSeparator();
-  FILEPRINTCOLOURINGPAGE = addCommand(FILEMENU, "FILEPRINTCOLOURINGPAGE", QStringLiteral("Print &Colouring Page"));
+  FILEPRINTCOLOURINGPAGE = addCommand(FILEMENU, "FILEPRINTCOLOURINGPAGE", tr("Print &Colouring Page"));
   EDITMENU->addSeparator();
-  EDITUNDO = addCommand(EDITMENU, "EDITUNDO", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  EDITREDO = addCommand(EDITMENU, "EDITREDO", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EDITUNDO = addCommand(EDITMENU, "EDITUNDO", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EDITREDO = addCommand(EDITMENU, "EDITREDO", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
   OPTIONS->addSeparator();
-  OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", QStringLiteral("&Child Lock"));
+  OPTIONSCHILDLOCK = addCommand(OPTIONS, "OPTIONSCHILDLOCK", tr("&Child Lock"));
   OPTIONSCHILDLOCK->setCheckable(true);
-  HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", QStringLiteral("&Child Lock..."));
+  HELPCHILDLOCK = addCommand(HELP, "HELPCHILDLOCK", tr("&Child Lock..."));
   buildMusicEntry();
   buildFamilyEntries();
   buildChildEntries();
@@ -128,12 +126,12 @@ void frmBSXMain::buildExtraMenus() {
 // After the child lock, Music then Sounds: M and S are the access keys of no
 // other Options entry, and neither has a shortcut a child could hit by chance.
 void frmBSXMain::buildMusicEntry() {
-  OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", QStringLiteral("&Music"));
+  OPTIONSMUSIC = addCommand(OPTIONS, "OPTIONSMUSIC", tr("&Music"));
   OPTIONSMUSIC->setCheckable(true);
   const auto& musicOn = mainWindowHooks().musicOn;
   OPTIONSMUSIC->setChecked(!musicOn || musicOn());
   connect(OPTIONSMUSIC, &QAction::triggered, this, &frmBSXMain::OPTIONSMUSIC_Click);
-  OPTIONSSOUNDS = addCommand(OPTIONS, "OPTIONSSOUNDS", QStringLiteral("&Sounds"));
+  OPTIONSSOUNDS = addCommand(OPTIONS, "OPTIONSSOUNDS", tr("&Sounds"));
   OPTIONSSOUNDS->setCheckable(true);
   const auto& soundsOn = mainWindowHooks().soundsOn;
   OPTIONSSOUNDS->setChecked(!soundsOn || soundsOn());
@@ -149,13 +147,13 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
 // For a child alone, each after the entries of its menu, on keys no other
 // entry uses: the quick save, the surprise face, the crayon box.
 void frmBSXMain::buildChildEntries() {
-  FILESAVEFORME = addCommand(FILEMENU, "FILESAVEFORME", QStringLiteral("Save &For Me"),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  FILESAVEFORME =
+      addCommand(FILEMENU, "FILESAVEFORME", tr("Save &For Me"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(FILESAVEFORME, &QAction::triggered, this, &frmBSXMain::FILESAVEFORME_Click);
   PARTSMENU->addSeparator();
-  PARTSSURPRISE = addCommand(PARTSMENU, "PARTSSURPRISE", SurpriseCaption, QKeySequence(Qt::CTRL | Qt::Key_R));
+  PARTSSURPRISE = addCommand(PARTSMENU, "PARTSSURPRISE", surpriseCaption(), QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(PARTSSURPRISE, &QAction::triggered, this, &frmBSXMain::PARTSSURPRISE_Click);
-  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", QStringLiteral("C&rayon Box"));
+  OPTIONSCRAYONBOX = addCommand(OPTIONS, "OPTIONSCRAYONBOX", tr("C&rayon Box"));
   OPTIONSCRAYONBOX->setCheckable(true);
   const auto& crayonBoxOn = mainWindowHooks().crayonBoxOn;
   OPTIONSCRAYONBOX->setChecked(crayonBoxOn && crayonBoxOn());
@@ -167,7 +165,7 @@ QWidget* frmBSXMain::makeLockButtons() {
   using Picture = compose::LockButtons::Picture;
   auto* column = new compose::LockButtons;
   column->addButton(EDITUNDO, QStringLiteral("Undo"), Picture::Undo);
-  column->addButton(PARTSSURPRISE, SurpriseCaption, Picture::Surprise);
+  column->addButton(PARTSSURPRISE, surpriseCaption(), Picture::Surprise);
   column->addButton(FILESAVEFORME, QStringLiteral("Save For Me"), Picture::Save);
   column->addButton(FILEGALLERY, QStringLiteral("Gallery"), Picture::Gallery);
   return column;
@@ -197,7 +195,7 @@ void frmBSXMain::subSetPartsMenu() {
     for (int i = 0; i < GroupCount; ++i)
       PartsOption[static_cast<size_t>(i)]->setText(raster::partsCaption(groupTables_.groupName(i), used));
     // Its access key is one the group names have left.
-    if (PARTSSURPRISE) PARTSSURPRISE->setText(raster::partsCaption(SurpriseCaption, used));
+    if (PARTSSURPRISE) PARTSSURPRISE->setText(raster::partsCaption(surpriseCaption(), used));
   });
 }
 

@@ -30,7 +30,7 @@ frmSelections::frmSelections(frmBSXMain& owner) : QDialog(&owner), owner_(owner)
   setObjectName(QStringLiteral("frmSelections"));
   // A fixed dialog border without a control box: the buttons are the only way out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-  setWindowTitle(QStringLiteral("Select Image..."));
+  setWindowTitle(tr("Select Image..."));
   setFont(compose::windowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
@@ -61,14 +61,14 @@ void frmSelections::buildControls() {
   vsbScrollBar->setGeometry(Layout::ScrollBar);
   vsbScrollBar->setFocusPolicy(Qt::StrongFocus);
   vsbScrollBar->setRange(0, 0);
-  vsbScrollBar->setAccessibleName(QStringLiteral("Items"));
+  vsbScrollBar->setAccessibleName(tr("Items"));
 
-  btnSelect = new QPushButton(QStringLiteral("&Select"), this);
+  btnSelect = new QPushButton(tr("&Select"), this);
   btnSelect->setObjectName(QStringLiteral("btnSelect"));
   btnSelect->setGeometry(Layout::Select);
   btnSelect->setDefault(true);
 
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  btnCancel = new QPushButton(tr("&Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnCancel->setGeometry(Layout::Cancel);
 

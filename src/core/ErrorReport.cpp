@@ -3,6 +3,8 @@
 #include "core/Platform.h"
 #include "core/ProgramTitle.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 namespace {
@@ -14,23 +16,26 @@ struct TextEntry {
 };
 
 constexpr TextEntry Texts[] = {
-    {err::InvalidCall, "Invalid procedure call or argument"},
-    {err::Overflow, "Overflow"},
-    {err::OutOfMemory, "Out of memory"},
-    {err::SubscriptRange, "Subscript out of range"},
-    {err::TypeMismatch, "Type mismatch"},
-    {err::Unexpected, "Internal error"},
-    {err::BadFileName, "Bad file name or number"},
-    {err::FileNotFound, "File not found"},
-    {err::FileIo, "Device I/O error"},
-    {err::PathFileAccess, "Path/File access error"},
-    {err::PathNotFound, "Path not found"},
-    {err::ObjectNotSet, "Object variable or With block variable not set"},
-    {err::InvalidPicture, "Invalid picture"},
-    {err::PrinterError, "Printer error"},
-    {err::NoPrinter, "Problem getting printer information from the system. Make sure the printer is set up correctly."},
-    {err::EngineStart, "Unable to initialize the database engine"},
-    {err::PictureStrip, "Picture strip has no such cell"},
+    {err::InvalidCall, QT_TRANSLATE_NOOP("ErrorReport", "Invalid procedure call or argument")},
+    {err::Overflow, QT_TRANSLATE_NOOP("ErrorReport", "Overflow")},
+    {err::OutOfMemory, QT_TRANSLATE_NOOP("ErrorReport", "Out of memory")},
+    {err::SubscriptRange, QT_TRANSLATE_NOOP("ErrorReport", "Subscript out of range")},
+    {err::TypeMismatch, QT_TRANSLATE_NOOP("ErrorReport", "Type mismatch")},
+    {err::Unexpected, QT_TRANSLATE_NOOP("ErrorReport", "Internal error")},
+    {err::BadFileName, QT_TRANSLATE_NOOP("ErrorReport", "Bad file name or number")},
+    {err::FileNotFound, QT_TRANSLATE_NOOP("ErrorReport", "File not found")},
+    {err::FileIo, QT_TRANSLATE_NOOP("ErrorReport", "Device I/O error")},
+    {err::PathFileAccess, QT_TRANSLATE_NOOP("ErrorReport", "Path/File access error")},
+    {err::PathNotFound, QT_TRANSLATE_NOOP("ErrorReport", "Path not found")},
+    {err::ObjectNotSet, QT_TRANSLATE_NOOP("ErrorReport", "Object variable or With block variable not set")},
+    {err::InvalidPicture, QT_TRANSLATE_NOOP("ErrorReport", "Invalid picture")},
+    {err::PrinterError, QT_TRANSLATE_NOOP("ErrorReport", "Printer error")},
+    {err::NoPrinter,
+     QT_TRANSLATE_NOOP(
+         "ErrorReport",
+         "Problem getting printer information from the system. Make sure the printer is set up correctly.")},
+    {err::EngineStart, QT_TRANSLATE_NOOP("ErrorReport", "Unable to initialize the database engine")},
+    {err::PictureStrip, QT_TRANSLATE_NOOP("ErrorReport", "Picture strip has no such cell")},
 };
 
 ErrorLogWriter& logWriter() {
@@ -39,9 +44,20 @@ ErrorLogWriter& logWriter() {
 }
 
 QString message(const QString& procedure, const QString& codeText, const QString& text, const QString& closing) {
-  return QStringLiteral("An unexpected error occurred in subroutine ") + procedure + QLatin1Char('.') + LineEnd +
-         LineEnd + QStringLiteral("Error Code: ") + codeText + LineEnd + QStringLiteral("Error Text: ") + text +
-         LineEnd + LineEnd + closing;
+  return QCoreApplication::translate("ErrorReport", "An unexpected error occurred in subroutine %1.").arg(procedure) +
+         LineEnd + LineEnd + QCoreApplication::translate("ErrorReport", "Error Code: ") + codeText + LineEnd +
+         QCoreApplication::translate("ErrorReport", "Error Text: ") + text + LineEnd + LineEnd + closing;
+}
+
+// A table text, alone or before ": " and its detail, in the user's language.
+// The error log keeps the English.
+QString shownText(const QString& text) {
+  for (const TextEntry& entry : Texts) {
+    const QString english = QString::fromLatin1(entry.text);
+    if (text == english || text.startsWith(english + QStringLiteral(": ")))
+      return QCoreApplication::translate("ErrorReport", entry.text) + text.mid(english.size());
+  }
+  return text;
 }
 }  // namespace
 
@@ -71,17 +87,19 @@ void requireIndex(int index, int count) {
 QString reportErrorMessage(int code, const QString& text, const QString& procedure) {
   // A number that is not negative is written with a leading blank for its sign.
   const QString codeText = code >= 0 ? QLatin1Char(' ') + QString::number(code) : QString::number(code);
-  return message(procedure, codeText, text, QStringLiteral("Please notify Quorlix if this problem persists."));
+  return message(procedure, codeText, text,
+                 QCoreApplication::translate("ErrorReport", "Please notify Quorlix if this problem persists."));
 }
 
 QString reportErrorNoLogMessage(const QString& code, const QString& text, const QString& procedure) {
-  return message(procedure, code, text,
-                 QStringLiteral("Please make the necessary corrections and try your request again."));
+  return message(
+      procedure, code, text,
+      QCoreApplication::translate("ErrorReport", "Please make the necessary corrections and try your request again."));
 }
 
 void subReportError(int code, const QString& text, const QString& procedure) {
   try {
-    platform().messageBox(reportErrorMessage(code, text, procedure), kProgramTitle, Platform::Buttons::Ok,
+    platform().messageBox(reportErrorMessage(code, shownText(text), procedure), kProgramTitle, Platform::Buttons::Ok,
                           Platform::Icon::None);
   } catch (...) {
     // The log still records what the box could not show.
@@ -91,8 +109,8 @@ void subReportError(int code, const QString& text, const QString& procedure) {
 
 void subReportErrorNoLog(const QString& code, const QString& text, const QString& procedure) {
   try {
-    platform().messageBox(reportErrorNoLogMessage(code, text, procedure), kProgramTitle, Platform::Buttons::Ok,
-                          Platform::Icon::None);
+    platform().messageBox(reportErrorNoLogMessage(code, shownText(text), procedure), kProgramTitle,
+                          Platform::Buttons::Ok, Platform::Icon::None);
   } catch (...) {
     // Nothing is left to tell it with.
   }

@@ -203,10 +203,11 @@ QPrinter& QtPlatform::printer() {
 
 bool QtPlatform::printerSetup(QWidget* parent) {
   QPrintDialog dialog(&printer(), visibleOwner(parent));
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(QCoreApplication::translate("QtPlatform", "Print Setup"));
   // The dialog only chooses; printing comes later from the Print command.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("QtPlatform", "OK"));
   return dialog.exec() == QDialog::Accepted;
 }
 

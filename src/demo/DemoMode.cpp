@@ -1,5 +1,7 @@
 #include "demo/DemoMode.h"
 
+#include "core/Translated.h"
+
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "core/Platform.h"
@@ -51,7 +53,7 @@ void DemoMusic::stop() {
 void subStartDemo(PictureView& view, DemoMusic& music, const QString& dataFolder) {
   guard("frmBSXMain.subStartDemo()", [&] {
     composition().demoRunning = -1;
-    view.setStatusLine(StatusText);
+    view.setStatusLine(translated("demo", StatusText));
     view.subSetMenuState(true);
     // The picture on screen goes without a question, its paint with it.
     view.newPicture();

@@ -19,7 +19,7 @@ namespace demo {
 
 inline constexpr int FirstFaceMs = 10;
 inline constexpr int NextFaceMs = 3000;
-inline const QString StatusText = QStringLiteral("Click Mouse To Stop Demo");
+inline const QString StatusText = QStringLiteral(QT_TRANSLATE_NOOP("demo", "Click Mouse To Stop Demo"));
 inline const QString Tune = QStringLiteral("qxtune2.mid");  // in the data folder
 
 using Counts = std::array<short, schema::GroupCount>;

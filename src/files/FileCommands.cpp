@@ -1,5 +1,7 @@
 #include "files/FileCommands.h"
 
+#include "core/Translated.h"
+
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "core/Globals.h"
@@ -8,6 +10,7 @@
 #include "files/frmPrtBanner.h"
 #include "model/PictureView.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace files {
@@ -25,10 +28,10 @@ std::optional<QString> chooseSaveName(PictureView& view) {
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QString path = withDefaultExtension(*chosen, DefaultExtension);
     if (path == *chosen || !QFileInfo::exists(path)) return path;
-    const QString question =
-        QFileInfo(path).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?");
-    if (platform().messageBox(question, SaveTitle, Platform::Buttons::YesNo, Platform::Icon::Warning) ==
-        Platform::Answer::Yes)
+    const QString question = QCoreApplication::translate("files", "%1 already exists.\rDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName());
+    if (platform().messageBox(question, translated("files", SaveTitle), Platform::Buttons::YesNo,
+                              Platform::Icon::Warning) == Platform::Answer::Yes)
       return path;
   }
 }
@@ -70,16 +73,21 @@ bool isPngName(const QString& path) { return path.right(3).compare(QStringLitera
 
 // Open lets a name that does not exist through: opening it then reports the missing file.
 Platform::FileDialog openDialog() {
-  return {OpenTitle,
+  return {translated("files", OpenTitle),
           BSXModule::folders().pictures,
           Globals::fncGetFileName(g_lastChosen),
-          qtFilter(FileTypes),
+          qtFilter(translated("files", FileTypes)),
           DefaultExtension,
           false};
 }
 
 Platform::FileDialog saveDialog() {
-  return {SaveTitle, BSXModule::folders().pictures, QString(), qtFilter(SaveFileTypes), DefaultExtension, false};
+  return {translated("files", SaveTitle),
+          BSXModule::folders().pictures,
+          QString(),
+          qtFilter(translated("files", FileTypes) + translated("files", SaveFileTypes.mid(FileTypes.size()))),
+          DefaultExtension,
+          false};
 }
 
 void setLastChosenPath(const QString& path) { g_lastChosen = path; }

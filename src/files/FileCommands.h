@@ -12,15 +12,16 @@ class PictureView;
 namespace files {
 
 // The file-type text both dialogs offer, and the same as a Qt filter.
-inline const QString FileTypes =
-    QStringLiteral("Bumblesnoot Pictures (*.bsn)|*.bsn|Bitmap Pictures (*.bmp)|*.bmp|All Files (*.*)|*.*");
+inline const QString FileTypes = QStringLiteral(
+    QT_TRANSLATE_NOOP("files", "Bumblesnoot Pictures (*.bsn)|*.bsn|Bitmap Pictures (*.bmp)|*.bmp|All Files (*.*)|*.*"));
 // Save offers PNG images too, after the types both dialogs offer.
-inline const QString SaveFileTypes = FileTypes + QStringLiteral("|PNG Pictures (*.png)|*.png");
+inline const QString SaveFileTypes =
+    FileTypes + QStringLiteral(QT_TRANSLATE_NOOP("files", "|PNG Pictures (*.png)|*.png"));
 QString qtFilter(const QString& fileTypes);
 
 inline const QString DefaultExtension = QStringLiteral("bsn");
-inline const QString OpenTitle = QStringLiteral("Load Picture");
-inline const QString SaveTitle = QStringLiteral("Save Picture");
+inline const QString OpenTitle = QStringLiteral(QT_TRANSLATE_NOOP("files", "Load Picture"));
+inline const QString SaveTitle = QStringLiteral(QT_TRANSLATE_NOOP("files", "Save Picture"));
 
 // path with "." + extension added when its file name has no extension.
 QString withDefaultExtension(const QString& path, const QString& extension);

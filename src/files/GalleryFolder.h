@@ -12,7 +12,7 @@
 
 namespace files {
 
-inline const QString GalleryCaption = QStringLiteral("Gallery");
+inline const QString GalleryCaption = QStringLiteral(QT_TRANSLATE_NOOP("files", "Gallery"));
 inline const QString GalleryCacheFolder = QStringLiteral(".bumblesnoot-gallery");
 // Thumbnails fit a square of this many pixels.
 inline constexpr int ThumbnailSize = 160;

@@ -1,5 +1,7 @@
 #include "files/HowIMadeIt.h"
 
+#include "core/Translated.h"
+
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "files/PictureHistory.h"
@@ -28,7 +30,7 @@ void PictureReplay::start() {
   present_ = view_.pictureImage().copy();
   running_ = true;
   QCoreApplication::instance()->installEventFilter(this);
-  view_.setStatusLine(ReplayStatusText);
+  view_.setStatusLine(translated("files", ReplayStatusText));
   showStep(0);
   timer_.start();
 }

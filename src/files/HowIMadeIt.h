@@ -16,7 +16,8 @@ class PictureView;
 
 namespace files {
 
-inline const QString ReplayStatusText = QStringLiteral("Watch how you made it: click to stop");
+inline const QString ReplayStatusText =
+    QStringLiteral(QT_TRANSLATE_NOOP("files", "Watch how you made it: click to stop"));
 inline constexpr int ReplayStepMs = 600;
 
 class PictureReplay : public QObject {

@@ -1,5 +1,7 @@
 #include "files/PictureFiles.h"
 
+#include "core/Translated.h"
+
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "core/ProgramTitle.h"
@@ -112,7 +114,7 @@ QByteArray bitmapBytes(const QImage& image) { return imageBytes(image, "bmp"); }
 void subSaveBSNFile(PictureView&, const QString& path) {
   guard("frmBSXMain.subSaveBSNFile()", [&] {
     writeWholeFile(path, raster::bsn::encode(currentPicture()));
-    showMessage(PictureSavedText);
+    showMessage(translated("files", PictureSavedText));
   });
 }
 
@@ -127,7 +129,7 @@ short fncLoadBSNFile(PictureView& view, const QString& path) {
   return guardValue<short>("frmBSXMain.fncLoadBSNFile()", 0, [&]() -> short {
     const std::optional<raster::bsn::Picture> picture = readBsnPicture(path);
     if (!picture) {
-      showMessage(NotBsnText);
+      showMessage(translated("files", NotBsnText));
       return 0;
     }
     applyPicture(view, *picture);
@@ -138,14 +140,14 @@ short fncLoadBSNFile(PictureView& view, const QString& path) {
 void subSaveBMPFile(PictureView& view, const QString& path) {
   guard("frmBSXMain.subSaveBMPFile()", [&] {
     writeWholeFile(path, bitmapBytes(view.pictureImage()));
-    showMessage(BitmapCreatedText);
+    showMessage(translated("files", BitmapCreatedText));
   });
 }
 
 void subSavePNGFile(PictureView& view, const QString& path) {
   guard("frmBSXMain.subSavePNGFile()", [&] {
     writeWholeFile(path, imageBytes(view.pictureImage(), "png"));
-    showMessage(PngCreatedText);
+    showMessage(translated("files", PngCreatedText));
   });
 }
 

@@ -18,10 +18,11 @@ class PictureView;
 
 namespace files {
 
-inline const QString PictureSavedText = QStringLiteral("Picture Saved");
-inline const QString BitmapCreatedText = QStringLiteral("Bitmap File Created");
-inline const QString PngCreatedText = QStringLiteral("PNG File Created");
-inline const QString NotBsnText = QStringLiteral("This file was not saved in \".BSN\" format.");
+inline const QString PictureSavedText = QStringLiteral(QT_TRANSLATE_NOOP("files", "Picture Saved"));
+inline const QString BitmapCreatedText = QStringLiteral(QT_TRANSLATE_NOOP("files", "Bitmap File Created"));
+inline const QString PngCreatedText = QStringLiteral(QT_TRANSLATE_NOOP("files", "PNG File Created"));
+inline const QString NotBsnText =
+    QStringLiteral(QT_TRANSLATE_NOOP("files", "This file was not saved in \".BSN\" format."));
 
 // The current items and paint points as a picture file holds them.
 raster::bsn::Picture currentPicture();

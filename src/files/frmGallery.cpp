@@ -1,5 +1,7 @@
 #include "files/frmGallery.h"
 
+#include "core/Translated.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,7 +64,7 @@ frmGallery::frmGallery(std::vector<GalleryEntry> entries, PictureCanvas canvas, 
                        QWidget* parent)
     : QDialog(parent), open_(std::move(open)) {
   setObjectName(QStringLiteral("frmGallery"));
-  setWindowTitle(GalleryCaption);
+  setWindowTitle(translated("files", GalleryCaption));
   // Above the locked window when the child lock keeps that on top.
   if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -70,7 +72,7 @@ frmGallery::frmGallery(std::vector<GalleryEntry> entries, PictureCanvas canvas, 
   grid_ = new GalleryGrid(
       rows, Columns, [this] { choose(grid_->currentRow(), grid_->currentColumn()); }, this);
   grid_->setObjectName(QStringLiteral("galleryGrid"));
-  grid_->setAccessibleName(GalleryCaption);
+  grid_->setAccessibleName(translated("files", GalleryCaption));
   grid_->setItemDelegate(new ThumbnailDelegate(grid_));
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();

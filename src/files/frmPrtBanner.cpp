@@ -43,8 +43,8 @@ frmPrtBanner::frmPrtBanner(const QImage* picture, QWidget* parent)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  Label1_1 = makeLabel(this, "Label1_1", QStringLiteral("Printing"), Layout::Printing);
-  Label1_0 = makeLabel(this, "Label1_0", QStringLiteral("Picture"), Layout::Picture);
+  Label1_1 = makeLabel(this, "Label1_1", tr("Printing"), Layout::Printing);
+  Label1_0 = makeLabel(this, "Label1_0", tr("Picture"), Layout::Picture);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(g_printDelay);

@@ -35,7 +35,8 @@ struct Gap {
 // The gaps of a part image, top to bottom and left to right.
 std::vector<Gap> findGaps(const QImage& part);
 
-inline const QString GapText = QStringLiteral("This drawing has a gap: colour may run out here");
+inline const QString GapText =
+    QStringLiteral(QT_TRANSLATE_NOOP("libmgr", "This drawing has a gap: colour may run out here"));
 
 // A red ring round each gap, the part's image placed at offset in target.
 void markGaps(QImage& target, const std::vector<Gap>& gaps, QPoint offset);

@@ -109,7 +109,7 @@ class frmLibMgr::EditorHost : public libmgr::ItemEditorHost {
 frmLibMgr::frmLibMgr(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   if (!g_instance) g_instance = this;
   setObjectName(QStringLiteral("frmLibMgr"));
-  setWindowTitle(QStringLiteral("Library Manager"));
+  setWindowTitle(tr("Library Manager"));
   setFont(compose::windowFont());
   buildControls();
   buildMenus();
@@ -145,7 +145,7 @@ void frmLibMgr::buildControls() {
   setCentralWidget(surface_);
   const QCursor pointer = compose::partPointer();
 
-  lblItem = captionLabel(surface_, "lblItem", QStringLiteral("Item:"), Layout::LblItem);
+  lblItem = captionLabel(surface_, "lblItem", tr("Item:"), Layout::LblItem);
   lstItem = new QListWidget(surface_);
   lstItem->setObjectName(QStringLiteral("lstItem"));
   lstItem->setGeometry(Layout::LstItem);
@@ -153,14 +153,14 @@ void frmLibMgr::buildControls() {
   lstItem->setUniformItemSizes(true);  // one line each: no need to measure every entry
   lstItem->setCursor(pointer);
 
-  lblGroup1 = captionLabel(surface_, "lblGroup1", QStringLiteral("Group:"), Layout::LblGroup);
+  lblGroup1 = captionLabel(surface_, "lblGroup1", tr("Group:"), Layout::LblGroup);
   cmbGroup = new QComboBox(surface_);
   cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
   cmbGroup->setGeometry(Layout::CmbGroup);
   cmbGroup->setEditable(false);
   cmbGroup->setCursor(pointer);
 
-  lblImageName = captionLabel(surface_, "lblImageName", QStringLiteral("Image:"), Layout::LblImageName);
+  lblImageName = captionLabel(surface_, "lblImageName", tr("Image:"), Layout::LblImageName);
   fldImageName = new QLabel(surface_);
   fldImageName->setObjectName(QStringLiteral("fldImageName"));
   fldImageName->setGeometry(Layout::FldImageName);
@@ -175,12 +175,12 @@ void frmLibMgr::buildControls() {
   picSample->setObjectName(QStringLiteral("picSample"));
   picSample->setBorder(PictureBox::Border::Sunken3D);
   picSample->setGeometry(Layout::PicSample);
-  Label1 = captionLabel(surface_, "Label1", QStringLiteral("Sample"), Layout::Label1);
+  Label1 = captionLabel(surface_, "Label1", tr("Sample"), Layout::Label1);
 
-  btnAdd = commandButton(surface_, "btnAdd", QStringLiteral("&Add"), Layout::BtnAdd, pointer);
-  btnChange = commandButton(surface_, "btnChange", QStringLiteral("&Change"), Layout::BtnChange, pointer);
-  btnDelete = commandButton(surface_, "btnDelete", QStringLiteral("&Delete"), Layout::BtnDelete, pointer);
-  btnExit = commandButton(surface_, "btnExit", QStringLiteral("E&xit"), Layout::BtnExit, pointer);
+  btnAdd = commandButton(surface_, "btnAdd", tr("&Add"), Layout::BtnAdd, pointer);
+  btnChange = commandButton(surface_, "btnChange", tr("&Change"), Layout::BtnChange, pointer);
+  btnDelete = commandButton(surface_, "btnDelete", tr("&Delete"), Layout::BtnDelete, pointer);
+  btnExit = commandButton(surface_, "btnExit", tr("E&xit"), Layout::BtnExit, pointer);
 
   compose::tieLabel(lblItem, lstItem);
   compose::tieLabel(lblGroup1, cmbGroup);
@@ -200,9 +200,9 @@ void frmLibMgr::buildMenus() {
   menuFont.setResolveMask(QFont::AllPropertiesResolved);
   bar->setFont(menuFont);
 
-  LIBRARYMAIN = bar->addMenu(QStringLiteral("&Library"));
+  LIBRARYMAIN = bar->addMenu(tr("&Library"));
   LIBRARYMAIN->setObjectName(QStringLiteral("LIBRARYMAIN"));
-  LIBRARYEXIT = LIBRARYMAIN->addAction(QStringLiteral("E&xit"));
+  LIBRARYEXIT = LIBRARYMAIN->addAction(tr("E&xit"));
   LIBRARYEXIT->setObjectName(QStringLiteral("LIBRARYEXIT"));
   LIBRARYEXIT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 }
@@ -352,10 +352,10 @@ void frmLibMgr::btnDelete_Click() {
     const QListWidgetItem* entry = lstItem->currentItem();
     const QString text = entry ? entry->text() : QString();
     const Platform::Answer answer =
-        platform().messageBox(QStringLiteral("Are you sure you want to delete ") + text + QStringLiteral(" ?"),
-                              QStringLiteral("Please Confirm..."), Platform::Buttons::YesNo, Platform::Icon::Question);
+        platform().messageBox(tr("Are you sure you want to delete %1 ?").arg(text), tr("Please Confirm..."),
+                              Platform::Buttons::YesNo, Platform::Icon::Question);
     if (answer != Platform::Answer::Yes) {
-      platform().messageBox(QStringLiteral("Delete request cancelled."), kProgramTitle);
+      platform().messageBox(tr("Delete request cancelled."), kProgramTitle);
       return;
     }
     subDeleteItem();
@@ -369,7 +369,7 @@ void frmLibMgr::subDeleteItem() {
     const int item = lstItem->currentRow();
     const std::optional<libmgr::Renumbering> done = libmgr::deleteItem(BSXModule::groupDtl(), group, item);
     if (!done) {
-      platform().messageBox(QStringLiteral("Could not locate record to be deleted."), kProgramTitle);
+      platform().messageBox(tr("Could not locate record to be deleted."), kProgramTitle);
       return;
     }
     CurrentItems& current = composition().currentItems;

@@ -1,5 +1,7 @@
 #include "libmgr/frmSelectImage.h"
 
+#include "core/Translated.h"
+
 #include "compose/PictureBox.h"
 #include "compose/WindowLook.h"
 #include "core/ErrorReport.h"
@@ -27,10 +29,12 @@
 
 #include <functional>
 
-const QString frmSelectImage::LoadPrompt = QStringLiteral("Click On [LOAD] To Select An Image To Be Loaded");
-const QString frmSelectImage::DragPrompt =
-    QStringLiteral("Drag The Image To The Position Where You Want It To Be Placed");
-const QString frmSelectImage::SavePrompt = QStringLiteral("Change [Image Name] Or Click [SAVE] Button To Save Image");
+const QString frmSelectImage::LoadPrompt =
+    QStringLiteral(QT_TRANSLATE_NOOP("frmSelectImage", "Click On [LOAD] To Select An Image To Be Loaded"));
+const QString frmSelectImage::DragPrompt = QStringLiteral(
+    QT_TRANSLATE_NOOP("frmSelectImage", "Drag The Image To The Position Where You Want It To Be Placed"));
+const QString frmSelectImage::SavePrompt =
+    QStringLiteral(QT_TRANSLATE_NOOP("frmSelectImage", "Change [Image Name] Or Click [SAVE] Button To Save Image"));
 
 // The template box reports releases with their position too.
 class frmSelectImage::TemplateBox : public PictureBox {
@@ -109,7 +113,7 @@ frmSelectImage::frmSelectImage(libmgr::ItemEditorHost& host, QWidget* parent) : 
   // A fixed single border without a maximise button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setWindowTitle(QStringLiteral("Library Manager - Add/Change Images"));
+  setWindowTitle(tr("Library Manager - Add/Change Images"));
   setFont(compose::windowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
@@ -139,18 +143,18 @@ void frmSelectImage::buildControls() {
   picSave->setObjectName(QStringLiteral("picSave"));
   picSave->hide();
 
-  lblImageName = caption(this, "lblImageName", QStringLiteral("Image Name"), Layout::LblImageName);
+  lblImageName = caption(this, "lblImageName", tr("Image Name"), Layout::LblImageName);
   fldImageName = new QLineEdit(this);
   fldImageName->setObjectName(QStringLiteral("fldImageName"));
   fldImageName->setGeometry(Layout::ImageName);
   compose::tieLabel(lblImageName, fldImageName);
-  lblItemNbr = caption(this, "lblItemNbr", QStringLiteral("Item Number"), Layout::LblItemNbr);
+  lblItemNbr = caption(this, "lblItemNbr", tr("Item Number"), Layout::LblItemNbr);
   fldItemNbr = valueBox(this, "fldItemNbr", Layout::ItemNbr, Qt::AlignHCenter);
-  lblGroupName = caption(this, "lblGroupName", QStringLiteral("Group Name"), Layout::LblGroupName);
+  lblGroupName = caption(this, "lblGroupName", tr("Group Name"), Layout::LblGroupName);
   fldGroupName = valueBox(this, "fldGroupName", Layout::GroupName, Qt::AlignHCenter);
-  lblImageFile = caption(this, "lblImageFile", QStringLiteral("Image File"), Layout::LblImageFile);
+  lblImageFile = caption(this, "lblImageFile", tr("Image File"), Layout::LblImageFile);
   fldImageFile = valueBox(this, "fldImageFile", Layout::ImageFile, Qt::AlignLeft);
-  Label1 = caption(this, "Label1", QStringLiteral("Sample"), Layout::LblSample);
+  Label1 = caption(this, "Label1", tr("Sample"), Layout::LblSample);
   Label1->setAlignment(Qt::AlignCenter);
 
   picScaled = new PictureBox(this);
@@ -159,12 +163,12 @@ void frmSelectImage::buildControls() {
   picScaled->setGeometry(Layout::Scaled);
   picScaled->setEnabled(false);
 
-  chkSqueeze = checkBox(this, "chkSqueeze", QStringLiteral("Squeeze"), Layout::Squeeze, pointer);
-  chkEnhance = checkBox(this, "chkEnhance", QStringLiteral("Enhance"), Layout::Enhance, pointer);
-  btnLoad = button(this, "btnLoad", QStringLiteral("&Load"), Layout::Load, pointer);
-  btnSave = button(this, "btnSave", QStringLiteral("&Save"), Layout::Save, pointer);
+  chkSqueeze = checkBox(this, "chkSqueeze", tr("Squeeze"), Layout::Squeeze, pointer);
+  chkEnhance = checkBox(this, "chkEnhance", tr("Enhance"), Layout::Enhance, pointer);
+  btnLoad = button(this, "btnLoad", tr("&Load"), Layout::Load, pointer);
+  btnSave = button(this, "btnSave", tr("&Save"), Layout::Save, pointer);
   btnSave->setEnabled(false);
-  btnExit = button(this, "btnExit", QStringLiteral("E&xit"), Layout::Exit, pointer);
+  btnExit = button(this, "btnExit", tr("E&xit"), Layout::Exit, pointer);
   fldMessage = valueBox(this, "fldMessage", Layout::Message, Qt::AlignHCenter);
 }
 
@@ -282,7 +286,7 @@ void frmSelectImage::paintEvent(QPaintEvent*) {
 void frmSelectImage::btnLoad_Click() {
   guard("frmSelectImage.btnLoad_Click()", [&] {
     Platform::FileDialog dialog;
-    dialog.caption = QStringLiteral("Load Bitmap File");
+    dialog.caption = tr("Load Bitmap File");
     dialog.directory = BSXModule::folders().images;
     dialog.filter = libmgr::dialogFilter(libmgr::loadFilter(host_.groupText()));
     dialog.mustExist = true;
@@ -302,7 +306,8 @@ void frmSelectImage::btnLoad_Click() {
     picOption->setPicture(loaded.image);
     templateBox_->gaps = libmgr::findGaps(loaded.image);
     picOption_Change();
-    fldMessage->setText(templateBox_->gaps.empty() ? DragPrompt : libmgr::GapText);
+    fldMessage->setText(templateBox_->gaps.empty() ? tr(qUtf8Printable(DragPrompt))
+                                                   : translated("libmgr", libmgr::GapText));
     subScaleImage();
   });
 }
@@ -341,7 +346,7 @@ void frmSelectImage::picTemplate_MouseDown(QPoint position) {
     if (!raster::itemdrag::pressStartsDrag(imagePosition_, picOption->picture().size(), position)) return;
     dragging_ = true;
     dragOrigin_ = position;
-    fldMessage->setText(DragPrompt);
+    fldMessage->setText(tr(qUtf8Printable(DragPrompt)));
   });
 }
 
@@ -358,7 +363,7 @@ void frmSelectImage::picTemplate_MouseUp(QPoint position) {
     dragging_ = false;
     moveImageTo(raster::itemdrag::dragPosition(imagePosition_, dragOrigin_, position));
     imagePosition_ = drawnPosition_;
-    fldMessage->setText(SavePrompt);
+    fldMessage->setText(tr(qUtf8Printable(SavePrompt)));
   });
 }
 

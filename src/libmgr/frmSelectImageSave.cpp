@@ -35,7 +35,7 @@ void frmSelectImage::subAddInit() {
     const int next = host_.itemIndex() >= 0 ? host_.itemCount() : 0;
     fldGroupName->setText(host_.groupText());
     fldItemNbr->setText(QString::number(next));
-    fldMessage->setText(LoadPrompt);
+    fldMessage->setText(tr(qUtf8Printable(LoadPrompt)));
     btnSave->setEnabled(false);
   });
 }
@@ -45,7 +45,7 @@ void frmSelectImage::subChangeInit() {
     const int item = host_.itemIndex();
     const std::optional<libmgr::ItemRecord> stored = libmgr::readItem(BSXModule::groupDtl(), host_.groupIndex(), item);
     if (!stored) {
-      showMessage(QStringLiteral("Unable to locate selected image"), QStringLiteral("Attention"));
+      showMessage(tr("Unable to locate selected image"), tr("Attention"));
       closeWindow();
       return;
     }
@@ -62,7 +62,7 @@ void frmSelectImage::subChangeInit() {
     picOption->setPicture(image);
     picOption_Change();
     subScaleImage();
-    fldMessage->setText(DragPrompt);
+    fldMessage->setText(tr(qUtf8Printable(DragPrompt)));
   });
 }
 
@@ -92,7 +92,7 @@ void frmSelectImage::subAddImage() {
     // editor may have added to the group since this one opened.
     const libmgr::AddedItem added =
         libmgr::addItem(BSXModule::groupDtl(), BSXModule::ctlFile(), BSXModule::folders(), draft());
-    showMessage(fldImageName->text() + QStringLiteral(" added to library."), kProgramTitle);
+    showMessage(tr("%1 added to library.").arg(fldImageName->text()), kProgramTitle);
     if (added.item == 0) Globals::subSetButtonPic(group);
     clearForNextItem(added.item + 1);
     host_.enableItemButtons();
@@ -114,7 +114,7 @@ void frmSelectImage::clearForNextItem(int nextItem) {
   picTemplate->cls();
   picTemplate->refresh();
   fldItemNbr->setText(QString::number(nextItem));
-  fldMessage->setText(LoadPrompt);
+  fldMessage->setText(tr(qUtf8Printable(LoadPrompt)));
   btnSave->setEnabled(false);
 }
 
@@ -122,12 +122,11 @@ void frmSelectImage::subChangeImage() {
   guard("frmSelectImage.subChangeImage()", [&] {
     const int item = itemNumber(fldItemNbr);
     if (!libmgr::changeItem(BSXModule::groupDtl(), BSXModule::ctlFile(), BSXModule::folders(), item, draft())) {
-      showMessage(QStringLiteral("Unable to locate image record in library. Changes were unsuccessful."),
-                  QStringLiteral("Attention!"));
+      showMessage(tr("Unable to locate image record in library. Changes were unsuccessful."), tr("Attention!"));
       closeWindow();
       return;
     }
-    showMessage(fldImageName->text() + QStringLiteral(" updated in library."), kProgramTitle);
+    showMessage(tr("%1 updated in library.").arg(fldImageName->text()), kProgramTitle);
     if (item == 0) Globals::subSetButtonPic(host_.groupIndex());
     closeWindow();
   });

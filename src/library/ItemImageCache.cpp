@@ -184,6 +184,7 @@ void ItemImageCache::takeChanges() {
 }
 
 QImage ItemImageCache::load(const QString& folder, const QString& name) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   takeChanges();
   if (library::isPlainFileName(name) && listing_.listedExactly(folder, name)) {
     // Read since its folder was watched and not reported changed: as it is on disk.

@@ -1,5 +1,7 @@
 #include "paint/PaintCommands.h"
 
+#include "core/Translated.h"
+
 #include "core/ErrorReport.h"
 #include "core/Platform.h"
 #include "model/CompositionState.h"
@@ -57,7 +59,8 @@ bool picImageWindow_MouseDown(PictureView& view, int x, int y) {
     PaintState& state = paintState();
     switch (paintClick(view.pictureImage(), state, QPoint(x, y))) {
       case ClickResult::Full:
-        platform().messageBox(FullText, FullTitle, Platform::Buttons::Ok, Platform::Icon::None);
+        platform().messageBox(translated("paint", FullText), translated("paint", FullTitle), Platform::Buttons::Ok,
+                              Platform::Icon::None);
         return;
       case ClickResult::SameColour:
       case ClickResult::Outside:

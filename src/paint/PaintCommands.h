@@ -19,9 +19,9 @@ class QWidget;
 
 namespace paint {
 
-inline const QString FullText =
-    QStringLiteral("The maximum number of paint points have been used. No more colors can be used on this picture.");
-inline const QString FullTitle = QStringLiteral("Warning...");
+inline const QString FullText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "paint", "The maximum number of paint points have been used. No more colors can be used on this picture."));
+inline const QString FullTitle = QStringLiteral(QT_TRANSLATE_NOOP("paint", "Warning..."));
 
 enum class ClickResult {
   Painted,     // a point was recorded and its region filled

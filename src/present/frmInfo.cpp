@@ -1,5 +1,7 @@
 #include "present/frmInfo.h"
 
+#include "core/Translated.h"
+
 #include "compose/PictureBox.h"
 #include "compose/WindowLook.h"
 #include "core/ErrorReport.h"
@@ -31,7 +33,7 @@ present::about::TextPen frmInfo::textPen() {
 
 frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmInfo"));
-  setWindowTitle(QStringLiteral("Bumblesnoot Information"));
+  setWindowTitle(tr("Bumblesnoot Information"));
   setModal(true);
   setFixedSize(Layout::Client);
   compose::setBackground(this, Qt::black);
@@ -47,10 +49,10 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   picAbout->setAccessibleDescription(present::about::aboutTextToRead());
 
   // The splash screen's credit line.
-  Label1_4 = compose::whiteLabel(this, "Label1_4", frmSplash::Credit1Text, Layout::Label1_4, compose::arialFont(9.75),
-                                 Qt::AlignCenter);
+  Label1_4 = compose::whiteLabel(this, "Label1_4", translated("frmSplash", frmSplash::Credit1Text), Layout::Label1_4,
+                                 compose::arialFont(9.75), Qt::AlignCenter);
 
-  cmdAction0 = new QPushButton(QStringLiteral("&Ok"), this);
+  cmdAction0 = new QPushButton(tr("&Ok"), this);
   cmdAction0->setObjectName(QStringLiteral("cmdAction0"));
   cmdAction0->setGeometry(Layout::cmdAction0);
   cmdAction0->setDefault(true);

@@ -20,9 +20,11 @@
 #include <QTimer>
 
 const QString frmSplash::MakerText = kProgramTitle;
-const QString frmSplash::PresentsText = QStringLiteral("presents");
-const QString frmSplash::Credit1Text = QStringLiteral("Pictures and tunes: the Bumblesnoot team");
-const QString frmSplash::Credit2Text = QStringLiteral("Traditional tunes, arranged for children");
+const QString frmSplash::PresentsText = QStringLiteral(QT_TRANSLATE_NOOP("frmSplash", "presents"));
+const QString frmSplash::Credit1Text =
+    QStringLiteral(QT_TRANSLATE_NOOP("frmSplash", "Pictures and tunes: the Bumblesnoot team"));
+const QString frmSplash::Credit2Text =
+    QStringLiteral(QT_TRANSLATE_NOOP("frmSplash", "Traditional tunes, arranged for children"));
 const QString frmSplash::TitleTune = QStringLiteral("qxtune1.mid");
 
 namespace {
@@ -48,14 +50,15 @@ frmSplash::~frmSplash() = default;
 
 void frmSplash::buildControls() {
   Label1[0] = whiteLabel(this, "Label1_0", MakerText, Layout::Maker, compose::arialFont(18, true, true));
-  Label1[1] = whiteLabel(this, "Label1_1", PresentsText, Layout::Presents, compose::arialFont(9.75, false, true));
-  Label1[4] = whiteLabel(this, "Label1_4", Credit1Text, Layout::Credit1, compose::arialFont(9.75));
-  Label1[2] = whiteLabel(this, "Label1_2", Credit2Text, Layout::Credit2, compose::arialFont(9.75));
+  Label1[1] = whiteLabel(this, "Label1_1", tr(qUtf8Printable(PresentsText)), Layout::Presents,
+                         compose::arialFont(9.75, false, true));
+  Label1[4] = whiteLabel(this, "Label1_4", tr(qUtf8Printable(Credit1Text)), Layout::Credit1, compose::arialFont(9.75));
+  Label1[2] = whiteLabel(this, "Label1_2", tr(qUtf8Printable(Credit2Text)), Layout::Credit2, compose::arialFont(9.75));
   Image2 = compose::imageArea(this, "Image2", Layout::Title1);
   Image1 = compose::imageArea(this, "Image1", Layout::Figure);
   Image3 = compose::imageArea(this, "Image3", Layout::Title2);
 
-  cmdStart = new QPushButton(QStringLiteral("&Start"), this);
+  cmdStart = new QPushButton(tr("&Start"), this);
   cmdStart->setObjectName(QStringLiteral("cmdStart"));
   cmdStart->setGeometry(Layout::Start);
   cmdStart->setFont(compose::windowFont());

@@ -73,6 +73,14 @@ class AppFolderTest : public QObject {
 
  private:
   QString root() const { return dir_->path(); }
+  // What a layout copies of the installed data: all but the catalogues,
+  // which are read where they are installed.
+  QMap<QString, QByteArray> laidOutData() const {
+    QMap<QString, QByteArray> data = snapshot(where_.installedData);
+    data.removeIf([](const auto& entry) { return entry.key().startsWith("translations/"); });
+    return data;
+  }
+
   app::appfolder::Surroundings where_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -86,6 +94,7 @@ void AppFolderTest::init() {
                                 QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
   writeFile(root() + "/prefix/share/bumblesnoot/BSXDATA/TOON0.BMP", "strip");
   writeFile(root() + "/prefix/share/bumblesnoot/BSXDATA/qxtune1.mid", "tune");
+  writeFile(root() + "/prefix/share/bumblesnoot/translations/bumblesnoot_de.qm", "catalogue");
   QVERIFY(QDir().mkpath(root() + "/home/work"));
   where_ = {};
   where_.home = root() + "/home";
@@ -135,7 +144,7 @@ void AppFolderTest::firstStartLaysOutTheFolder() {
   const QString folder = app::appfolder::locate(std::nullopt, where_);
   QCOMPARE(folder, root() + "/home/.local/share/bumblesnoot/");
 
-  QMap<QString, QByteArray> expected = snapshot(where_.installedData);
+  QMap<QString, QByteArray> expected = laidOutData();
   expected.insert("BSX.INI", "[Bumblesnoot]\r\nImageLibrary=BSXLIB\r\nPictureDir=" + root().toUtf8() +
                                  "/home/Bilder/Bumblesnoot\r\n");
   QCOMPARE(snapshot(folder), expected);
@@ -223,7 +232,7 @@ void AppFolderTest::folderWithoutLibraryIsLaidOutAgain() {
     else
       writeFile(folder + entry.section('=', 0, 0), entry.section('=', 1).toUtf8());
   }
-  auto expected = snapshot(where_.installedData);
+  auto expected = laidOutData();
   expected.insert("BSX.INI", app::appfolder::initialConfiguration(app::appfolder::picturesHome(where_)));
   expected.remove("bsxlib/bsxlib.exe");
   expected.insert(archive, fileBytes(where_.installedData + "/bsxlib/bsxlib.exe"));

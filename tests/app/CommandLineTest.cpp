@@ -11,6 +11,8 @@ class CommandLineTest : public QObject {
   void accepted();
   void endsAtOnce_data();
   void endsAtOnce();
+  void qtOptionsLeftToQt_data();
+  void qtOptionsLeftToQt();
 };
 
 void CommandLineTest::accepted_data() {
@@ -98,6 +100,28 @@ void CommandLineTest::endsAtOnce() {
   // A usage error is one line, then the usage.
   if (exitCode == 2) QVERIFY(parsed.err.section('\n', 1).startsWith("Usage: bumblesnoot [options]"));
   if (arguments.first().startsWith("-h")) QVERIFY(parsed.out.contains("--app-folder <FOLDER>"));
+}
+
+// What is left for the program once Qt's application object has taken its own
+// options; the program's own options and pictures are never taken.
+void CommandLineTest::qtOptionsLeftToQt_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("kept");
+  QTest::newRow("flag") << QStringList{"-reverse", "a.bsn"} << QStringList{"a.bsn"};
+  QTest::newRow("value apart") << QStringList{"-platform", "xcb", "--child-lock"} << QStringList{"--child-lock"};
+  QTest::newRow("value attached, two dashes") << QStringList{"--style=fusion", "-h"} << QStringList{"-h"};
+  QTest::newRow("ours between Qt's") << QStringList{"-style", "fusion", "--app-folder", "f", "-reverse"}
+                                     << QStringList{"--app-folder", "f"};
+  QTest::newRow("unknown stays for the usage error") << QStringList{"-frobnicate"} << QStringList{"-frobnicate"};
+  QTest::newRow("after --, all pictures") << QStringList{"--", "-reverse"} << QStringList{"--", "-reverse"};
+  QTest::newRow("a value of ours named like Qt's")
+      << QStringList{"--app-folder", "-reverse"} << QStringList{"--app-folder"};
+}
+
+void CommandLineTest::qtOptionsLeftToQt() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, kept);
+  QCOMPARE(app::cmdline::withoutQtOptions(QStringList{"bumblesnoot"} + arguments), QStringList{"bumblesnoot"} + kept);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -111,9 +111,12 @@ void TestInstall::filesInPlace() {
   // package may strip the one and a home may forbid running anything.
   QVERIFY(QFileInfo(Stage + "/lib/bumblesnoot/bsxlib-extractor").isExecutable());
   QVERIFY(!QFileInfo(Stage + "/share/bumblesnoot/bsxlib/bsxlib.exe").isExecutable());
-  // What a first start copies: the packed library and the data folder, nothing of a user's.
+  // What a first start copies: the packed library and the data folder, nothing of a user's;
+  // beside them the catalogues, read where they are.
   QStringList shipped = QDir(Stage + "/share/bumblesnoot").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-  QCOMPARE(shipped, QStringList({"BSXDATA", "bsxlib"}));
+  QCOMPARE(shipped, QStringList({"BSXDATA", "bsxlib", "translations"}));
+  QCOMPARE(QDir(Stage + "/share/bumblesnoot/translations").entryList(QDir::Files),
+           QStringList({"bumblesnoot_de.qm", "bumblesnoot_es.qm", "bumblesnoot_fr.qm"}));
   QCOMPARE(QDir(Stage + "/share/bumblesnoot/bsxlib").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList{"bsxlib.exe"});
 }

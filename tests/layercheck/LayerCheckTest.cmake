@@ -7,7 +7,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
-foreach(part CMakeLists.txt cmake src tools packaging art)
+foreach(part CMakeLists.txt cmake src tools packaging art translations)
   file(COPY ${SOURCE}/${part} DESTINATION ${WORK}/tree)
 endforeach()
 set(args -S ${WORK}/tree -B ${WORK}/build -G ${GENERATOR} -DBSX_BUILD_TESTS=OFF -DBSX_BUILD_BENCH=OFF)

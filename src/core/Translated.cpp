@@ -1,0 +1,7 @@
+#include "core/Translated.h"
+
+#include <QCoreApplication>
+
+QString translated(const char* context, const QString& english) {
+  return QCoreApplication::translate(context, english.toUtf8().constData());
+}

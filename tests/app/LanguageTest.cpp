@@ -1,0 +1,116 @@
+// The program in the family's language: each catalogue gives every menu of
+// the main window an access key on every entry, none shared within a menu;
+// without a catalogue the texts stay as they are; the error log stays English.
+#include "FakePlatform.h"
+#include "FixtureApp.h"
+
+#include "app/Translations.h"
+#include "compose/MainWindowHooks.h"
+#include "compose/frmBSXMain.h"
+#include "core/ErrorReport.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// The access key of a menu text ("&Open..." gives O), or a null character.
+QChar accessKey(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1].toLower();
+    ++i;
+  }
+  return {};
+}
+
+// What is wrong with the access keys of actions: an entry without one, or two sharing one.
+QStringList accessKeyFaults(const QString& where, const QList<QAction*>& actions) {
+  QStringList faults;
+  QMap<QChar, QString> taken;
+  for (const QAction* a : actions) {
+    if (a->isSeparator()) continue;
+    const QChar key = accessKey(a->text());
+    if (key.isNull())
+      faults << where + ": \"" + a->text() + "\" has no access key";
+    else if (taken.contains(key))
+      faults << where + ": \"" + a->text() + "\" and \"" + taken[key] + "\" share " + key;
+    else
+      taken[key] = a->text();
+  }
+  return faults;
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void menusKeepTheirAccessKeys_data();
+  void menusKeepTheirAccessKeys();
+  void errorLogStaysEnglish();
+};
+
+void LanguageTest::menusKeepTheirAccessKeys_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("language");  // installed; empty for none
+  QTest::addColumn<QString>("fileMenu");
+  QTest::newRow("no catalogue") << "pt_BR"
+                                << ""
+                                << "&File";
+  QTest::newRow("German") << "de_DE"
+                          << "de"
+                          << "&Datei";
+  QTest::newRow("French") << "fr_FR"
+                          << "fr"
+                          << "&Fichier";
+  QTest::newRow("Spanish") << "es_ES"
+                           << "es"
+                           << "&Archivo";
+}
+
+void LanguageTest::menusKeepTheirAccessKeys() {
+  QFETCH(QString, locale);
+  QFETCH(QString, language);
+  QFETCH(QString, fileMenu);
+  FakePlatform fake;
+  FixtureApp app;
+  QVERIFY2(app.ok(), qPrintable(app.error()));
+  const BSXModule::Translations translations(QLocale(locale), QStringLiteral(BSX_TRANSLATIONS_DIR));
+  QCOMPARE(translations.language(), language);
+  const QPointer<frmBSXMain> form = frmBSXMain::loadMainWindow();
+  QVERIFY(form);
+  QMenuBar* bar = form->findChild<QMenuBar*>();
+  QVERIFY(bar);
+  QCOMPARE(bar->actions().first()->text(), fileMenu);
+
+  QStringList faults = accessKeyFaults("menu bar", bar->actions());
+  for (const QAction* entry : bar->actions()) {
+    // The Parts menu names the groups the library holds.
+    if (entry->menu()->objectName() == "PARTSMENU") continue;
+    faults << accessKeyFaults(entry->text(), entry->menu()->actions());
+  }
+  delete form.data();
+  mainWindowHooks() = MainWindowHooks{};
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void LanguageTest::errorLogStaysEnglish() {
+  FakePlatform fake;
+  const BSXModule::Translations translations(QLocale("de_DE"), QStringLiteral(BSX_TRANSLATIONS_DIR));
+  QCOMPARE(translations.language(), "de");
+  QString logged;
+  setErrorLogWriter([&](int, const QString& text, const QString&) { logged = text; });
+  guard("Test.proc()", [] { raiseErrorAbout(err::FileNotFound, "a.bsn"); });
+  setErrorLogWriter({});
+  QCOMPARE(logged, "File not found: a.bsn");
+  QCOMPARE(fake.messages.size(), 1);
+  QVERIFY2(fake.messages.first().text.contains("Fehlertext: Datei nicht gefunden: a.bsn"),
+           qPrintable(fake.messages.first().text));
+}
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"

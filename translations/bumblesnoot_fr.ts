@@ -1,0 +1,592 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>BSXModule</name>
+    <message>
+        <source>An error occurred trying to open the default database.</source>
+        <translation>Une erreur est survenue à l&apos;ouverture de la bibliothèque d&apos;images.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Invalid procedure call or argument</source>
+        <translation>Appel ou argument non valable</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Dépassement de capacité</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>Indice hors limites</translation>
+    </message>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Types incompatibles</translation>
+    </message>
+    <message>
+        <source>Internal error</source>
+        <translation>Erreur interne</translation>
+    </message>
+    <message>
+        <source>Bad file name or number</source>
+        <translation>Nom de fichier incorrect</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message>
+        <source>Device I/O error</source>
+        <translation>Erreur de lecture ou d&apos;écriture</translation>
+    </message>
+    <message>
+        <source>Path/File access error</source>
+        <translation>Accès impossible au fichier ou au dossier</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Dossier introuvable</translation>
+    </message>
+    <message>
+        <source>Object variable or With block variable not set</source>
+        <translation>Une fenêtre ou une image manque</translation>
+    </message>
+    <message>
+        <source>Invalid picture</source>
+        <translation>Image non valable</translation>
+    </message>
+    <message>
+        <source>Printer error</source>
+        <translation>Erreur d&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>Problem getting printer information from the system. Make sure the printer is set up correctly.</source>
+        <translation>Impossible d&apos;obtenir les informations de l&apos;imprimante. Vérifiez que l&apos;imprimante est bien configurée.</translation>
+    </message>
+    <message>
+        <source>Unable to initialize the database engine</source>
+        <translation>Impossible de démarrer la base de données</translation>
+    </message>
+    <message>
+        <source>Picture strip has no such cell</source>
+        <translation>Cette case manque dans la bande d&apos;images</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred in subroutine %1.</source>
+        <translation>Une erreur inattendue est survenue dans la routine %1.</translation>
+    </message>
+    <message>
+        <source>Error Code: </source>
+        <translation>Code d&apos;erreur : </translation>
+    </message>
+    <message>
+        <source>Error Text: </source>
+        <translation>Texte de l&apos;erreur : </translation>
+    </message>
+    <message>
+        <source>Please notify Quorlix if this problem persists.</source>
+        <translation>Si le problème persiste, merci de prévenir Quorlix.</translation>
+    </message>
+    <message>
+        <source>Please make the necessary corrections and try your request again.</source>
+        <translation>Corrigez le problème, puis réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>QtPlatform</name>
+    <message>
+        <source>Print Setup</source>
+        <translation>Configuration de l&apos;impression</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>cmdline</name>
+    <message>
+        <source>Usage: </source>
+        <translation>Utilisation : </translation>
+    </message>
+    <message>
+        <source>--thumbnail takes IN OUT SIZE.</source>
+        <translation>--thumbnail attend IN OUT SIZE.</translation>
+    </message>
+    <message>
+        <source>the thumbnail size must be a whole number from 1 to %1, not &quot;%2&quot;.</source>
+        <translation>la taille de la vignette doit être un nombre entier de 1 à %1, et non « %2 ».</translation>
+    </message>
+    <message>
+        <source>only one picture can be opened at a time.</source>
+        <translation>on ne peut ouvrir qu&apos;une image à la fois.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Afficher la version et quitter.</translation>
+    </message>
+    <message>
+        <source>Use FOLDER as the application folder (library, artwork, BSX.INI).</source>
+        <translation>Utiliser FOLDER comme dossier du programme (bibliothèque, images, BSX.INI).</translation>
+    </message>
+    <message>
+        <source>Render the picture IN as a PNG file OUT at most SIZE pixels wide and high, without a window, and exit.</source>
+        <translation>Enregistrer l&apos;image IN, sans fenêtre, dans le fichier PNG OUT d&apos;au plus SIZE pixels de large et de haut, puis quitter.</translation>
+    </message>
+    <message>
+        <source>Open in the child lock: full screen, and only a grown-up gets out.</source>
+        <translation>Ouvrir avec le verrou enfant : plein écran, et seul un adulte peut en sortir.</translation>
+    </message>
+    <message>
+        <source>Bumblesnoot: build a cartoon face from pre-drawn parts, colour it, save it and print it.</source>
+        <translation>Bumblesnoot : composer un visage rigolo avec des morceaux déjà dessinés, le colorier, l&apos;enregistrer et l&apos;imprimer.</translation>
+    </message>
+    <message>
+        <source>A picture (.bsn) to open at start.</source>
+        <translation>Une image (.bsn) à ouvrir au démarrage.</translation>
+    </message>
+</context>
+<context>
+    <name>compose</name>
+    <message>
+        <source>Child lock is on: ask a grown-up to unlock</source>
+        <translation>Le verrou enfant est mis : demande à un adulte</translation>
+    </message>
+    <message>
+        <source>Child Lock keeps a young child in Bumblesnoot: the window fills the screen and stays on top, and Exit, the close box and F3 do nothing.
+
+To unlock, hold Ctrl and Shift down together and type the word &quot;%1&quot;.</source>
+        <translation>Le verrou enfant garde un jeune enfant dans Bumblesnoot : la fenêtre remplit l&apos;écran et reste devant, et Quitter, la case de fermeture et F3 ne font rien.
+
+Pour déverrouiller, maintenez Ctrl et Maj enfoncées et tapez le mot « %1 ».</translation>
+    </message>
+</context>
+<context>
+    <name>demo</name>
+    <message>
+        <source>Click Mouse To Stop Demo</source>
+        <translation>Clique avec la souris pour arrêter la démo</translation>
+    </message>
+</context>
+<context>
+    <name>files</name>
+    <message>
+        <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
+        <translation>%1 existe déjà.<byte value="xd"/>Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Bumblesnoot Pictures (*.bsn)|*.bsn|Bitmap Pictures (*.bmp)|*.bmp|All Files (*.*)|*.*</source>
+        <translation>Images Bumblesnoot (*.bsn)|*.bsn|Images bitmap (*.bmp)|*.bmp|Tous les fichiers (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>|PNG Pictures (*.png)|*.png</source>
+        <translation>|Images PNG (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Load Picture</source>
+        <translation>Ouvrir une image</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Enregistrer l&apos;image</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Watch how you made it: click to stop</source>
+        <translation>Regarde comment tu l&apos;as fait : clique pour arrêter</translation>
+    </message>
+    <message>
+        <source>Picture Saved</source>
+        <translation>Image enregistrée</translation>
+    </message>
+    <message>
+        <source>Bitmap File Created</source>
+        <translation>Fichier bitmap créé</translation>
+    </message>
+    <message>
+        <source>PNG File Created</source>
+        <translation>Fichier PNG créé</translation>
+    </message>
+    <message>
+        <source>This file was not saved in &quot;.BSN&quot; format.</source>
+        <translation>Ce fichier n&apos;a pas été enregistré au format « .BSN ».</translation>
+    </message>
+</context>
+<context>
+    <name>frmBSXMain</name>
+    <message>
+        <source>This group does not have any items that can be selected.</source>
+        <translation>Ce groupe n&apos;a encore aucun morceau à choisir.</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Click Here To Select A Paint Color</source>
+        <translation>Clique ici pour choisir une couleur</translation>
+    </message>
+    <message>
+        <source>Select A Color And Click Here To Paint Picture</source>
+        <translation>Choisis une couleur et clique ici pour colorier l&apos;image</translation>
+    </message>
+    <message>
+        <source>Click Here To Display %1 Selections</source>
+        <translation>Clique ici pour voir : %1</translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation>Peinture</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>&amp;Gallery...</source>
+        <translation>&amp;Galerie...</translation>
+    </message>
+    <message>
+        <source>Show &amp;How I Made It</source>
+        <translation>&amp;Montre comment je l&apos;ai fait</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Enregistrer...</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>&amp;Configurer l&apos;imprimante...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Parts</source>
+        <translation>&amp;Parties</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Library Manager</source>
+        <translation>&amp;Gestionnaire de bibliothèque</translation>
+    </message>
+    <message>
+        <source>&amp;Demo Mode</source>
+        <translation>Mode &amp;démo</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;About Bumblesnoot...</source>
+        <translation>À &amp;propos de Bumblesnoot...</translation>
+    </message>
+    <message>
+        <source>Print &amp;Colouring Page</source>
+        <translation>Imprimer la &amp;page à colorier</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;Child Lock</source>
+        <translation>&amp;Verrou enfant</translation>
+    </message>
+    <message>
+        <source>&amp;Child Lock...</source>
+        <translation>Verrou &amp;enfant...</translation>
+    </message>
+    <message>
+        <source>&amp;Music</source>
+        <translation>M&amp;usique</translation>
+    </message>
+    <message>
+        <source>Save &amp;For Me</source>
+        <translation>Gar&amp;der pour moi</translation>
+    </message>
+    <message>
+        <source>C&amp;rayon Box</source>
+        <translation>Boîte de &amp;crayons</translation>
+    </message>
+    <message>
+        <source>&amp;Sounds</source>
+        <translation>&amp;Sons</translation>
+    </message>
+    <message>
+        <source>Surprise Me</source>
+        <translation>Surprise</translation>
+    </message>
+</context>
+<context>
+    <name>frmInfo</name>
+    <message>
+        <source>Bumblesnoot Information</source>
+        <translation>À propos de Bumblesnoot</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibMgr</name>
+    <message>
+        <source>Library Manager</source>
+        <translation>Gestionnaire de bibliothèque</translation>
+    </message>
+    <message>
+        <source>Item:</source>
+        <translation>Morceau :</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Groupe :</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <translation>Image :</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Ajouter</translation>
+    </message>
+    <message>
+        <source>&amp;Change</source>
+        <translation>&amp;Modifier</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Library</source>
+        <translation>&amp;Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1 ?</source>
+        <translation>Voulez-vous vraiment supprimer %1 ?</translation>
+    </message>
+    <message>
+        <source>Please Confirm...</source>
+        <translation>Confirmation...</translation>
+    </message>
+    <message>
+        <source>Delete request cancelled.</source>
+        <translation>Suppression annulée.</translation>
+    </message>
+    <message>
+        <source>Could not locate record to be deleted.</source>
+        <translation>L&apos;élément à supprimer est introuvable.</translation>
+    </message>
+</context>
+<context>
+    <name>frmPrtBanner</name>
+    <message>
+        <source>Printing</source>
+        <translation>Impression</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>frmSelectImage</name>
+    <message>
+        <source>Click On [LOAD] To Select An Image To Be Loaded</source>
+        <translation>Cliquez sur [CHARGER] pour choisir une image</translation>
+    </message>
+    <message>
+        <source>Drag The Image To The Position Where You Want It To Be Placed</source>
+        <translation>Faites glisser l&apos;image à l&apos;endroit où elle doit aller</translation>
+    </message>
+    <message>
+        <source>Change [Image Name] Or Click [SAVE] Button To Save Image</source>
+        <translation>Changez le [Nom de l&apos;image] ou cliquez sur [ENREGISTRER]</translation>
+    </message>
+    <message>
+        <source>Library Manager - Add/Change Images</source>
+        <translation>Gestionnaire de bibliothèque - Ajouter/modifier des images</translation>
+    </message>
+    <message>
+        <source>Image Name</source>
+        <translation>Nom de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Item Number</source>
+        <translation>Numéro du morceau</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>Image File</source>
+        <translation>Fichier image</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Squeeze</source>
+        <translation>Tasser</translation>
+    </message>
+    <message>
+        <source>Enhance</source>
+        <translation>Renforcer</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Charger</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Load Bitmap File</source>
+        <translation>Charger un fichier bitmap</translation>
+    </message>
+    <message>
+        <source>Unable to locate selected image</source>
+        <translation>L&apos;image choisie est introuvable</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>%1 added to library.</source>
+        <translation>%1 a été ajouté à la bibliothèque.</translation>
+    </message>
+    <message>
+        <source>Unable to locate image record in library. Changes were unsuccessful.</source>
+        <translation>L&apos;image est introuvable dans la bibliothèque. Les modifications n&apos;ont pas été enregistrées.</translation>
+    </message>
+    <message>
+        <source>Attention!</source>
+        <translation>Attention !</translation>
+    </message>
+    <message>
+        <source>%1 updated in library.</source>
+        <translation>%1 a été modifié dans la bibliothèque.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSelections</name>
+    <message>
+        <source>Select Image...</source>
+        <translation>Choisis une image...</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Morceaux</translation>
+    </message>
+    <message>
+        <source>&amp;Select</source>
+        <translation>&amp;Choisir</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>presents</source>
+        <translation>présente</translation>
+    </message>
+    <message>
+        <source>Pictures and tunes: the Bumblesnoot team</source>
+        <translation>Images et musiques : l&apos;équipe Bumblesnoot</translation>
+    </message>
+    <message>
+        <source>Traditional tunes, arranged for children</source>
+        <translation>Airs traditionnels, arrangés pour les enfants</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;C&apos;est parti</translation>
+    </message>
+</context>
+<context>
+    <name>libmgr</name>
+    <message>
+        <source>This drawing has a gap: colour may run out here</source>
+        <translation>Ce dessin a un trou : la couleur peut déborder ici</translation>
+    </message>
+</context>
+<context>
+    <name>paint</name>
+    <message>
+        <source>The maximum number of paint points have been used. No more colors can be used on this picture.</source>
+        <translation>Toutes les touches de couleur possibles ont été utilisées. On ne peut plus ajouter de couleur à cette image.</translation>
+    </message>
+    <message>
+        <source>Warning...</source>
+        <translation>Attention...</translation>
+    </message>
+</context>
+</TS>
