@@ -184,6 +184,7 @@ void ItemImageCache::takeChanges() {
 }
 
 QImage ItemImageCache::load(const QString& folder, const QString& name) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   takeChanges();
   if (library::isPlainFileName(name) && listing_.listedExactly(folder, name)) {
     // Read since its folder was watched and not reported changed: as it is on disk.
@@ -224,6 +225,11 @@ void ItemImageCache::drop(Entries::iterator entry) {
   used_ -= entry->image.sizeInBytes();
   byPath_.remove(entry->path);
   entries_.erase(entry);
+}
+
+FolderNames ItemImageCache::folderNames(const QString& folder) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return listing_.names(folder);
 }
 
 void ItemImageCache::clear() {
