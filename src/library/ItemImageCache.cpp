@@ -227,6 +227,11 @@ void ItemImageCache::drop(Entries::iterator entry) {
   entries_.erase(entry);
 }
 
+FolderNames ItemImageCache::folderNames(const QString& folder) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return listing_.names(folder);
+}
+
 void ItemImageCache::clear() {
   const std::lock_guard<std::mutex> lock(mutex_);
   clearLocked();

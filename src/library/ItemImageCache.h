@@ -135,11 +135,9 @@ class ItemImageCache {
   // The path load() reads, found through the folder's listing; throws
   // FileNotFound as load() does.
   QString existingPath(const QString& folder, const QString& name);
-  // The folder's entries as they are now, for many names at once.
-  const FolderNames& folderNames(const QString& folder) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return listing_.names(folder);
-  }
+  // The folder's entries as they are now, for many names at once: a copy,
+  // as another thread's load may list the folder again meanwhile.
+  FolderNames folderNames(const QString& folder);
 
   std::int64_t budget() const { return budget_; }
   std::int64_t usedBytes() const { return used_; }
