@@ -2,6 +2,111 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AboutText</name>
+    <message>
+        <source>Bumblesnoot is a cartooning program that
+will exercise your imagination for hours at a
+time.</source>
+        <translation>Bumblesnoot ist ein Malprogramm für lustige Gesichter, mit dem deine Fantasie stundenlang spielen kann.</translation>
+    </message>
+    <message>
+        <source>It is made for children from the age of two.
+A face is built by choosing its parts from
+pop-up windows of hairs, eyes, noses,
+mouths, ears, eyebrows and beards, and it
+is coloured in with a click on each region.</source>
+        <translation>Es ist für Kinder ab zwei Jahren gemacht. Ein Gesicht entsteht, indem man seine Teile aus kleinen Fenstern aussucht: Haare, Augen, Nasen, Münder, Ohren, Augenbrauen und Bärte. Mit einem Klick auf jede Fläche wird es bunt.</translation>
+    </message>
+    <message>
+        <source>Pictures can be saved in two formats. The
+Bumblesnoot format (bsn) is very compact:
+it keeps only the parts chosen and the
+clicks that coloured them: 18 bytes and 12
+more for each click, about 100 bytes a
+picture. The bitmap format (bmp) keeps the
+picture itself, for use in other programs,
+such as a school newspaper, a newsletter
+or a letter to a grandparent. A picture
+can also be copied and pasted elsewhere.</source>
+        <translation>Bilder lassen sich auf zwei Arten speichern. Das Bumblesnoot-Format (bsn) ist sehr klein: Es merkt sich nur die gewählten Teile und die Klicks, mit denen sie angemalt wurden, 18 Byte und 12 mehr für jeden Klick, also etwa 100 Byte für ein Bild. Das Bitmap-Format (bmp) speichert das Bild selbst, für andere Programme, etwa für die Schülerzeitung, einen Rundbrief oder einen Brief an Oma und Opa. Ein Bild kann auch kopiert und anderswo eingefügt werden.</translation>
+    </message>
+    <message>
+        <source>Pictures print on one page of any printer
+that your Linux® system offers, and they
+can be coloured with as many colours as
+your screen shows: choose a colour, then
+click the part of the face it should fill.</source>
+        <translation>Bilder werden auf einer Seite gedruckt, auf jedem Drucker, den dein Linux®-System anbietet. Du kannst sie mit so vielen Farben anmalen, wie dein Bildschirm zeigt: Wähle eine Farbe und klicke dann auf den Teil des Gesichts, den sie füllen soll.</translation>
+    </message>
+    <message>
+        <source>The Library Manager is a tool to add,
+replace or remove the pre-drawn items, so
+that the pop-up windows offer new hairs,
+eyes, noses and more.</source>
+        <translation>Mit „Bibliothek verwalten“ kannst du die fertig gezeichneten Teile hinzufügen, ersetzen oder entfernen, damit die kleinen Fenster neue Haare, Augen, Nasen und mehr anbieten.</translation>
+    </message>
+    <message>
+        <source>The Library Manager works with two-colour
+(black and white) bitmaps: black lines on
+white, made with any paint program that
+saves two-colour bitmap files. It shrinks
+each new item to a small picture for the
+buttons and pop-up windows, and it can
+squeeze it or make its thin lines bolder.</source>
+        <translation>„Bibliothek verwalten“ arbeitet mit zweifarbigen Bitmaps (schwarz und weiß): schwarze Linien auf Weiß, gemalt mit einem beliebigen Malprogramm, das zweifarbige Bitmap-Dateien speichert. Jedes neue Teil wird zu einem kleinen Bild für die Knöpfe und Fenster verkleinert; es kann auch gestaucht werden, und dünne Linien können kräftiger werden.</translation>
+    </message>
+    <message>
+        <source>Like Bumblesnoot, the Library Manager is
+very easy to use.</source>
+        <translation>Wie Bumblesnoot ist auch „Bibliothek verwalten“ ganz leicht zu bedienen.</translation>
+    </message>
+    <message>
+        <source>The Add, Change and Delete buttons work
+on the items of an image library, group by
+group: hairs, eyes, noses and so on.</source>
+        <translation>Die Knöpfe Hinzufügen, Ändern und Löschen wirken auf die Teile einer Bildbibliothek, Gruppe für Gruppe: Haare, Augen, Nasen und so weiter.</translation>
+    </message>
+    <message>
+        <source>To add an item, press Add: a template of a
+face is shown. Press Load to find the
+bitmap of the new item, and it is placed on
+the template. Drag it into place with the
+mouse, give it a name and press Save: the
+item is now part of the library, and the
+pop-up selection window offers it the next
+time Bumblesnoot is used. Each item
+belongs to the group chosen in the Library
+Manager, and it is drawn on the face at
+the place where you left it on the
+template.</source>
+        <translation>Um ein Teil hinzuzufügen, drücke Hinzufügen: Eine Vorlage eines Gesichts erscheint. Drücke Laden, um die Bitmap des neuen Teils zu suchen; es wird auf die Vorlage gelegt. Zieh es mit der Maus an seinen Platz, gib ihm einen Namen und drücke Speichern: Nun gehört das Teil zur Bibliothek, und beim nächsten Mal bietet das Auswahlfenster es an. Jedes Teil gehört zu der Gruppe, die in „Bibliothek verwalten“ gewählt ist, und es wird an der Stelle ins Gesicht gemalt, an der du es auf der Vorlage gelassen hast.</translation>
+    </message>
+    <message>
+        <source>To change an item, select it in the list
+and press Change: its image is loaded onto
+the template. Move it to a new place with
+the mouse, or press Load to take a new
+image for it, or give it a new name. Then
+press Save, and the library is updated
+with the changes, ready for the next time
+the item is chosen.</source>
+        <translation>Um ein Teil zu ändern, wähle es in der Liste aus und drücke Ändern: Sein Bild wird auf die Vorlage geladen. Schieb es mit der Maus an einen neuen Platz, drücke Laden für ein neues Bild oder gib ihm einen neuen Namen. Drücke dann Speichern: Die Bibliothek wird geändert und ist bereit, wenn das Teil das nächste Mal gewählt wird.</translation>
+    </message>
+    <message>
+        <source>To delete an item, select it in the list
+and press Delete. When you answer Yes to
+the question, the image is removed from
+the library.</source>
+        <translation>Um ein Teil zu löschen, wähle es in der Liste aus und drücke Löschen. Wenn du die Frage mit Ja beantwortest, wird das Bild aus der Bibliothek entfernt.</translation>
+    </message>
+    <message>
+        <source>Linux® is the registered trademark of
+Linus Torvalds in the U.S. and other
+countries.</source>
+        <translation>Linux® ist eine eingetragene Marke von Linus Torvalds in den USA und anderen Ländern.</translation>
+    </message>
+</context>
+<context>
     <name>BSXModule</name>
     <message>
         <source>An error occurred trying to open the default database.</source>

@@ -2,6 +2,111 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AboutText</name>
+    <message>
+        <source>Bumblesnoot is a cartooning program that
+will exercise your imagination for hours at a
+time.</source>
+        <translation>Bumblesnoot es un programa para dibujar caras divertidas que pondrá a jugar tu imaginación durante horas.</translation>
+    </message>
+    <message>
+        <source>It is made for children from the age of two.
+A face is built by choosing its parts from
+pop-up windows of hairs, eyes, noses,
+mouths, ears, eyebrows and beards, and it
+is coloured in with a click on each region.</source>
+        <translation>Está hecho para niños y niñas desde los dos años. Una cara se arma eligiendo sus partes en ventanitas de pelos, ojos, narices, bocas, orejas, cejas y barbas, y se colorea con un clic en cada zona.</translation>
+    </message>
+    <message>
+        <source>Pictures can be saved in two formats. The
+Bumblesnoot format (bsn) is very compact:
+it keeps only the parts chosen and the
+clicks that coloured them: 18 bytes and 12
+more for each click, about 100 bytes a
+picture. The bitmap format (bmp) keeps the
+picture itself, for use in other programs,
+such as a school newspaper, a newsletter
+or a letter to a grandparent. A picture
+can also be copied and pasted elsewhere.</source>
+        <translation>Los dibujos se pueden guardar de dos formas. El formato Bumblesnoot (bsn) es muy pequeño: solo guarda las partes elegidas y los clics que las colorearon, 18 bytes y 12 más por cada clic, unos 100 bytes por dibujo. El formato de mapa de bits (bmp) guarda el dibujo mismo, para usarlo en otros programas, como el periódico de la escuela, un boletín o una carta a los abuelos. Un dibujo también se puede copiar y pegar en otro sitio.</translation>
+    </message>
+    <message>
+        <source>Pictures print on one page of any printer
+that your Linux® system offers, and they
+can be coloured with as many colours as
+your screen shows: choose a colour, then
+click the part of the face it should fill.</source>
+        <translation>Los dibujos se imprimen en una página, en cualquier impresora de tu sistema Linux®, y se pueden colorear con todos los colores que muestra tu pantalla: elige un color y haz clic en la parte de la cara que debe llenar.</translation>
+    </message>
+    <message>
+        <source>The Library Manager is a tool to add,
+replace or remove the pre-drawn items, so
+that the pop-up windows offer new hairs,
+eyes, noses and more.</source>
+        <translation>El Gestor de la biblioteca sirve para añadir, cambiar o quitar las partes ya dibujadas, para que las ventanitas ofrezcan pelos, ojos, narices y mucho más.</translation>
+    </message>
+    <message>
+        <source>The Library Manager works with two-colour
+(black and white) bitmaps: black lines on
+white, made with any paint program that
+saves two-colour bitmap files. It shrinks
+each new item to a small picture for the
+buttons and pop-up windows, and it can
+squeeze it or make its thin lines bolder.</source>
+        <translation>El Gestor de la biblioteca trabaja con mapas de bits de dos colores (blanco y negro): líneas negras sobre blanco, hechas con cualquier programa de dibujo que guarde archivos de mapa de bits de dos colores. Reduce cada parte nueva a un dibujo pequeño para los botones y las ventanitas, y también puede apretarla o hacer más gruesas sus líneas finas.</translation>
+    </message>
+    <message>
+        <source>Like Bumblesnoot, the Library Manager is
+very easy to use.</source>
+        <translation>Igual que Bumblesnoot, el Gestor de la biblioteca es muy fácil de usar.</translation>
+    </message>
+    <message>
+        <source>The Add, Change and Delete buttons work
+on the items of an image library, group by
+group: hairs, eyes, noses and so on.</source>
+        <translation>Los botones Añadir, Cambiar y Borrar trabajan con las partes de una biblioteca de imágenes, grupo por grupo: pelos, ojos, narices y demás.</translation>
+    </message>
+    <message>
+        <source>To add an item, press Add: a template of a
+face is shown. Press Load to find the
+bitmap of the new item, and it is placed on
+the template. Drag it into place with the
+mouse, give it a name and press Save: the
+item is now part of the library, and the
+pop-up selection window offers it the next
+time Bumblesnoot is used. Each item
+belongs to the group chosen in the Library
+Manager, and it is drawn on the face at
+the place where you left it on the
+template.</source>
+        <translation>Para añadir una parte, pulsa Añadir: aparece la plantilla de una cara. Pulsa Cargar para buscar el mapa de bits de la parte nueva, y se coloca sobre la plantilla. Arrástrala a su sitio con el ratón, ponle un nombre y pulsa Guardar: la parte ya está en la biblioteca, y la ventana de selección la ofrecerá la próxima vez. Cada parte pertenece al grupo elegido en el Gestor de la biblioteca, y se dibuja en la cara en el lugar donde la dejaste sobre la plantilla.</translation>
+    </message>
+    <message>
+        <source>To change an item, select it in the list
+and press Change: its image is loaded onto
+the template. Move it to a new place with
+the mouse, or press Load to take a new
+image for it, or give it a new name. Then
+press Save, and the library is updated
+with the changes, ready for the next time
+the item is chosen.</source>
+        <translation>Para cambiar una parte, elígela en la lista y pulsa Cambiar: su imagen se carga en la plantilla. Muévela a otro sitio con el ratón, pulsa Cargar para tomar una imagen nueva o ponle otro nombre. Después pulsa Guardar, y la biblioteca queda al día, lista para la próxima vez que se elija la parte.</translation>
+    </message>
+    <message>
+        <source>To delete an item, select it in the list
+and press Delete. When you answer Yes to
+the question, the image is removed from
+the library.</source>
+        <translation>Para borrar una parte, elígela en la lista y pulsa Borrar. Si contestas Sí a la pregunta, la imagen se quita de la biblioteca.</translation>
+    </message>
+    <message>
+        <source>Linux® is the registered trademark of
+Linus Torvalds in the U.S. and other
+countries.</source>
+        <translation>Linux® es una marca registrada de Linus Torvalds en los EE. UU. y otros países.</translation>
+    </message>
+</context>
+<context>
     <name>BSXModule</name>
     <message>
         <source>An error occurred trying to open the default database.</source>

@@ -2,6 +2,111 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AboutText</name>
+    <message>
+        <source>Bumblesnoot is a cartooning program that
+will exercise your imagination for hours at a
+time.</source>
+        <translation>Bumblesnoot est un programme de dessin de visages rigolos qui fera travailler ton imagination pendant des heures.</translation>
+    </message>
+    <message>
+        <source>It is made for children from the age of two.
+A face is built by choosing its parts from
+pop-up windows of hairs, eyes, noses,
+mouths, ears, eyebrows and beards, and it
+is coloured in with a click on each region.</source>
+        <translation>Il est fait pour les enfants dès deux ans. On compose un visage en choisissant ses parties dans de petites fenêtres : cheveux, yeux, nez, bouches, oreilles, sourcils et barbes, puis on le colorie d’un clic sur chaque zone.</translation>
+    </message>
+    <message>
+        <source>Pictures can be saved in two formats. The
+Bumblesnoot format (bsn) is very compact:
+it keeps only the parts chosen and the
+clicks that coloured them: 18 bytes and 12
+more for each click, about 100 bytes a
+picture. The bitmap format (bmp) keeps the
+picture itself, for use in other programs,
+such as a school newspaper, a newsletter
+or a letter to a grandparent. A picture
+can also be copied and pasted elsewhere.</source>
+        <translation>Les dessins peuvent être enregistrés sous deux formats. Le format Bumblesnoot (bsn) est très léger : il ne garde que les parties choisies et les clics qui les ont coloriées, 18 octets et 12 de plus par clic, environ 100 octets par dessin. Le format bitmap (bmp) garde le dessin lui-même, pour d’autres programmes : le journal de l’école, une lettre d’information ou une lettre aux grands-parents. Un dessin peut aussi être copié et collé ailleurs.</translation>
+    </message>
+    <message>
+        <source>Pictures print on one page of any printer
+that your Linux® system offers, and they
+can be coloured with as many colours as
+your screen shows: choose a colour, then
+click the part of the face it should fill.</source>
+        <translation>Les dessins s’impriment sur une page, sur n’importe quelle imprimante de ton système Linux®, et tu peux les colorier avec toutes les couleurs de ton écran : choisis une couleur, puis clique sur la partie du visage à remplir.</translation>
+    </message>
+    <message>
+        <source>The Library Manager is a tool to add,
+replace or remove the pre-drawn items, so
+that the pop-up windows offer new hairs,
+eyes, noses and more.</source>
+        <translation>Le Gestionnaire de bibliothèque sert à ajouter, remplacer ou retirer les parties déjà dessinées, pour que les petites fenêtres proposent de nouveaux cheveux, yeux, nez et bien plus.</translation>
+    </message>
+    <message>
+        <source>The Library Manager works with two-colour
+(black and white) bitmaps: black lines on
+white, made with any paint program that
+saves two-colour bitmap files. It shrinks
+each new item to a small picture for the
+buttons and pop-up windows, and it can
+squeeze it or make its thin lines bolder.</source>
+        <translation>Le Gestionnaire de bibliothèque utilise des bitmaps en deux couleurs (noir et blanc) : des traits noirs sur fond blanc, faits avec n’importe quel programme de dessin qui enregistre des fichiers bitmap en deux couleurs. Il réduit chaque nouvelle partie en une petite image pour les boutons et les fenêtres, et il peut aussi la tasser ou épaissir ses traits fins.</translation>
+    </message>
+    <message>
+        <source>Like Bumblesnoot, the Library Manager is
+very easy to use.</source>
+        <translation>Comme Bumblesnoot, le Gestionnaire de bibliothèque est très facile à utiliser.</translation>
+    </message>
+    <message>
+        <source>The Add, Change and Delete buttons work
+on the items of an image library, group by
+group: hairs, eyes, noses and so on.</source>
+        <translation>Les boutons Ajouter, Modifier et Supprimer agissent sur les parties d’une bibliothèque d’images, groupe par groupe : cheveux, yeux, nez, et ainsi de suite.</translation>
+    </message>
+    <message>
+        <source>To add an item, press Add: a template of a
+face is shown. Press Load to find the
+bitmap of the new item, and it is placed on
+the template. Drag it into place with the
+mouse, give it a name and press Save: the
+item is now part of the library, and the
+pop-up selection window offers it the next
+time Bumblesnoot is used. Each item
+belongs to the group chosen in the Library
+Manager, and it is drawn on the face at
+the place where you left it on the
+template.</source>
+        <translation>Pour ajouter une partie, appuie sur Ajouter : un modèle de visage s’affiche. Appuie sur Charger pour trouver le bitmap de la nouvelle partie, qui se pose sur le modèle. Fais-la glisser à sa place avec la souris, donne-lui un nom et appuie sur Enregistrer : la partie fait maintenant partie de la bibliothèque, et la fenêtre de choix la proposera la prochaine fois. Chaque partie appartient au groupe choisi dans le Gestionnaire de bibliothèque, et elle est dessinée sur le visage à l’endroit où tu l’as laissée sur le modèle.</translation>
+    </message>
+    <message>
+        <source>To change an item, select it in the list
+and press Change: its image is loaded onto
+the template. Move it to a new place with
+the mouse, or press Load to take a new
+image for it, or give it a new name. Then
+press Save, and the library is updated
+with the changes, ready for the next time
+the item is chosen.</source>
+        <translation>Pour modifier une partie, choisis-la dans la liste et appuie sur Modifier : son image se charge sur le modèle. Déplace-la avec la souris, appuie sur Charger pour prendre une nouvelle image, ou donne-lui un nouveau nom. Appuie ensuite sur Enregistrer : la bibliothèque est mise à jour, prête pour la prochaine fois que la partie sera choisie.</translation>
+    </message>
+    <message>
+        <source>To delete an item, select it in the list
+and press Delete. When you answer Yes to
+the question, the image is removed from
+the library.</source>
+        <translation>Pour supprimer une partie, choisis-la dans la liste et appuie sur Supprimer. Si tu réponds Oui à la question, l’image est retirée de la bibliothèque.</translation>
+    </message>
+    <message>
+        <source>Linux® is the registered trademark of
+Linus Torvalds in the U.S. and other
+countries.</source>
+        <translation>Linux® est une marque déposée de Linus Torvalds aux États-Unis et dans d’autres pays.</translation>
+    </message>
+</context>
+<context>
     <name>BSXModule</name>
     <message>
         <source>An error occurred trying to open the default database.</source>

@@ -110,7 +110,7 @@ void frmInfo::loadStrip(PictureStrip& strip, const char* fileName) {
 
 void frmInfo::subSetAboutText() {
   guard("frmInfo.subSetAboutText()", [&] {
-    const QStringList lines = present::about::aboutTextLines();
+    const QStringList lines = present::about::aboutTextLines(textPen().font, Layout::picAbout.width());
     state().lineCount = static_cast<short>(lines.size());
     aboutText_.clear();
     for (const QString& line : lines) aboutText_.append(present::about::paddedLine(line));
