@@ -7,13 +7,22 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
 
 namespace compose {
 
-WindowLock::WindowLock(QMainWindow* window) : window_(window) {}
+namespace {
+constexpr int FullScreenCheckMs = 1000;
+constexpr int FullScreenTries = 10;
+}  // namespace
+
+WindowLock::WindowLock(QMainWindow* window) : window_(window) {
+  fullScreenCheck_.setInterval(FullScreenCheckMs);
+  connect(&fullScreenCheck_, &QTimer::timeout, this, &WindowLock::keepFullScreen);
+}
 
 WindowLock::~WindowLock() { qApp->removeEventFilter(this); }
 
@@ -34,7 +43,23 @@ void WindowLock::lock() {
   window_->showFullScreen();
   window_->raise();
   window_->activateWindow();
+  fullScreenTries_ = 0;
+  fullScreenCheck_.start();
   emit changed(true);
+}
+
+// Changing the stay-on-top flag withdraws the window for a moment; a window
+// manager still withdrawing it can drop the full-screen request made as it
+// comes back, while Qt goes on believing it is full screen.
+void WindowLock::keepFullScreen() {
+  const QScreen* screen = window_->screen();
+  if (!locked_ || !screen || window_->frameGeometry() == screen->geometry() || ++fullScreenTries_ > FullScreenTries) {
+    fullScreenCheck_.stop();
+    return;
+  }
+  if (!window_->isVisible()) return;
+  window_->setWindowState(window_->windowState() & ~Qt::WindowFullScreen);
+  window_->showFullScreen();
 }
 
 void WindowLock::unlock() {
@@ -49,6 +74,7 @@ void WindowLock::unlock() {
   }
   unlockWaiting_ = false;
   locked_ = false;
+  fullScreenCheck_.stop();
   qApp->removeEventFilter(this);
   release();
   window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);

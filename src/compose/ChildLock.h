@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 
 #include <functional>
 
@@ -57,6 +58,8 @@ class WindowLock : public QObject {
  private:
   void embed();
   void release();
+  // Asks for full screen again while the window does not cover its screen.
+  void keepFullScreen();
 
   QMainWindow* window_;
   QPointer<LockView> view_;  // the window's central widget while locked
@@ -66,6 +69,8 @@ class WindowLock : public QObject {
   bool unlockWaiting_ = false;
   QSize minimumSize_;  // the window's own, while the lock lifts them
   QSize maximumSize_;
+  QTimer fullScreenCheck_;
+  int fullScreenTries_ = 0;
 };
 
 }  // namespace compose
