@@ -4,6 +4,7 @@
 #include "files/PictureFiles.h"
 #include "model/CompositionState.h"
 #include "model/PictureView.h"
+#include "paint/PaintState.h"
 
 namespace files {
 
@@ -17,7 +18,10 @@ void show(PictureView& view, const raster::bsn::Picture* picture) {
   if (!picture) return;
   // A copy: applying the picture records nothing, but the step must not move under it.
   const raster::bsn::Picture target = *picture;
+  // The crayon is not part of the picture: the child keeps the colour last chosen.
+  const quint32 colour = paintState().paintColor;
   applyPicture(view, target);
+  paintState().paintColor = colour;
 }
 
 }  // namespace

@@ -117,6 +117,35 @@ class FilesBeyondTest : public QObject {
     QCOMPARE(s.fake.messages.size(), 2);  // the two "Picture Saved"
   }
 
+  // Undo and redo bring back the picture, not the crayon: the colour the
+  // child chose last stays in the brush and in the dialog.
+  void undoAndRedoKeepThePaintColour_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("undo") << QKeySequence(Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("undo, then redo") << QKeySequence(Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y);
+  }
+  void undoAndRedoKeepThePaintColour() {
+    QFETCH(QKeySequence, keys);
+    FilesSession s;
+    QVERIFY(s.ok());
+    s.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.form));
+    const MainWindowControls c = controls(s.form);
+    const QColor green(0, 255, 0);
+    s.fake.colorAnswers.enqueue(green);
+    const QColor unpainted(s.picture().pixel(200, 200));
+    QTest::mouseClick(c.picPaintButton, Qt::LeftButton);
+    QTest::mouseClick(c.picImageWindow, Qt::LeftButton, Qt::NoModifier, {200, 200});
+    QCOMPARE(QColor(s.picture().pixel(200, 200)), green);
+    QTest::keySequence(s.form, keys);
+    QCOMPARE(QColor(s.picture().pixel(200, 200)), keys.count() == 1 ? unpainted : green);
+
+    QTest::mouseClick(c.picPaintButton, Qt::LeftButton);  // cancelled
+    QCOMPARE(s.fake.initialColors, (QList<QColor>{QColor(Qt::white), green}));
+    QTest::mouseClick(c.picImageWindow, Qt::LeftButton, Qt::NoModifier, {5, 5});
+    QCOMPARE(QColor(s.picture().pixel(5, 5)), green);
+  }
+
   void undoIsOffDuringTheDemoAndStepsStayBounded() {
     FilesSession s;
     QVERIFY(s.ok());
