@@ -276,7 +276,7 @@ void frmBSXMain::Form_Load() {
     groupTables_.subSetGroupNames();
     subSetPartsMenu();
     subSetAccessibleNames();
-    subSetPictureName(QStringLiteral("Untitled.bsn"));
+    subSetPictureName(UntitledName);
   });
 }
 
@@ -328,7 +328,10 @@ void frmBSXMain::subInitButtonPics() {
 }
 
 void frmBSXMain::subSetPictureName(const QString& name) {
-  guard("frmBSXMain.subSetPictureName()", [&] { setWindowTitle(caption(name)); });
+  guard("frmBSXMain.subSetPictureName()", [&] {
+    setWindowTitle(caption(name));
+    pictureName_ = name;
+  });
 }
 
 // ---- unload -----------------------------------------------------------------

@@ -146,6 +146,48 @@ class FilesBeyondTest : public QObject {
     QCOMPARE(QColor(s.picture().pixel(5, 5)), green);
   }
 
+  // Each step shows the caption it had: undoing an Open names the earlier picture again.
+  void undoAndRedoShowEachStepsCaption() {
+    FilesSession s;
+    QVERIFY(s.ok());
+    const auto caption = [&] { return s.form->windowTitle(); };
+    const QString untitled = caption();
+    QCOMPARE(untitled, QStringLiteral("Bumblesnoot (Untitled.bsn)"));
+    const QString named1 = QStringLiteral("Bumblesnoot (first.bsn)");
+    const QString named2 = QStringLiteral("Bumblesnoot (second.bsn)");
+    raster::bsn::Picture one;
+    one.items[0] = 1;
+    const QString first = s.pictures() + QStringLiteral("first.bsn");
+    QVERIFY(writeFileBytes(first, raster::bsn::encode(one)));
+    QAction* undo = action(s, "EDITUNDO");
+    QAction* redo = action(s, "EDITREDO");
+
+    // An Open as the first thing done.
+    s.open(first);
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    QCOMPARE(caption(), untitled);
+    redo->trigger();
+    QCOMPARE(caption(), named1);
+
+    // Steps after an Open keep its name; New and Save change no caption.
+    chooseParts(s, {{4, 2}});
+    const QString second = s.pictures() + QStringLiteral("second.bsn");
+    s.saveAs(second);
+    controls(s.form).FILENEW->trigger();
+    s.open(second);
+    QCOMPARE(caption(), named2);
+    undo->trigger();  // the New
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    undo->trigger();
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    QCOMPARE(caption(), untitled);
+    for (int i = 0; i < 4; ++i) redo->trigger();
+    QCOMPARE(caption(), named2);
+  }
+
   void undoIsOffDuringTheDemoAndStepsStayBounded() {
     FilesSession s;
     QVERIFY(s.ok());
