@@ -47,8 +47,8 @@ void installFileCommands() {
   hooks.EDITREDO_Click = &files::EDITREDO_Click;
   hooks.afterCommand = [](frmBSXMain&) { files::recordPictureStep(); };
   hooks.libraryChanged = [](frmBSXMain&) { files::resetPictureHistory(); };
-  // The program starts on an empty picture.
-  files::pictureHistory().reset(raster::bsn::Picture{});
+  // The program starts on an empty, untitled picture.
+  files::pictureHistory().reset(raster::bsn::Picture{}, frmBSXMain::UntitledName);
 }
 
 void installLibraryManager() {

@@ -34,6 +34,8 @@ void WindowLock::lock() {
   listener_.reset();
   qApp->installEventFilter(this);
   embed();
+  // Changing the window's flags loses its place; the unlock puts it back.
+  normalGeometry_ = window_->geometry();
   // A fixed size would keep the window from filling the screen.
   minimumSize_ = window_->minimumSize();
   maximumSize_ = window_->maximumSize();
@@ -81,6 +83,7 @@ void WindowLock::unlock() {
   window_->showNormal();
   window_->setMinimumSize(minimumSize_);
   window_->setMaximumSize(maximumSize_);
+  window_->setGeometry(normalGeometry_);
   emit changed(false);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -67,7 +68,8 @@ class WindowLock : public QObject {
   UnlockListener listener_;
   bool locked_ = false;
   bool unlockWaiting_ = false;
-  QSize minimumSize_;  // the window's own, while the lock lifts them
+  QRect normalGeometry_;  // where the window stood before the lock
+  QSize minimumSize_;     // the window's own, while the lock lifts them
   QSize maximumSize_;
   QTimer fullScreenCheck_;
   int fullScreenTries_ = 0;

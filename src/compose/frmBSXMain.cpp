@@ -278,7 +278,7 @@ void frmBSXMain::Form_Load() {
     groupTables_.subSetGroupNames();
     subSetPartsMenu();
     subSetAccessibleNames();
-    subSetPictureName(QStringLiteral("Untitled.bsn"));
+    subSetPictureName(UntitledName);
   });
 }
 
@@ -330,7 +330,10 @@ void frmBSXMain::subInitButtonPics() {
 }
 
 void frmBSXMain::subSetPictureName(const QString& name) {
-  guard("frmBSXMain.subSetPictureName()", [&] { setWindowTitle(caption(name)); });
+  guard("frmBSXMain.subSetPictureName()", [&] {
+    setWindowTitle(caption(name));
+    pictureName_ = name;
+  });
 }
 
 // ---- unload -----------------------------------------------------------------

@@ -27,6 +27,8 @@ class frmBSXMain : public QMainWindow, public PictureView {
 
  public:
   static constexpr int GroupCount = schema::GroupCount;
+  // What the caption names until a picture is opened.
+  static inline const QString UntitledName = QStringLiteral("Untitled.bsn");
 
   // Places of the controls, pixels of the client area below the menu bar
   // (the window's layout in twips divided by 15).
@@ -65,6 +67,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   void setButtonPicture(int group, const QImage& picture) override;
   QImage logoPicture() const override;
   void setCaption(const QString& pictureName) override;
+  QString pictureName() const override { return pictureName_; }
   void setStatusLine(const QString& text) override;
   QString statusLine() const override;
   QWidget* dialogParent() override;
@@ -212,4 +215,5 @@ class frmBSXMain : public QMainWindow, public PictureView {
   std::array<FrameSet, FrameSetCount> frameSets_{};
   demo::DemoMusic demoMusic_;
   bool unloaded_ = false;
+  QString pictureName_;  // what the caption names
 };

@@ -6,6 +6,8 @@
 
 #include "raster/BsnFormat.h"
 
+#include <QString>
+
 #include <deque>
 #include <vector>
 
@@ -18,27 +20,32 @@ class PictureHistory {
   // The steps' file sizes together stay below this; the oldest go first.
   static constexpr qsizetype MaxBytes = 4 * 1024 * 1024;
 
+  // A picture and the name the caption gave it then.
+  struct Step {
+    raster::bsn::Picture picture;
+    QString pictureName;
+  };
+
   // Forgets every step; picture is where undo stops.
-  void reset(const raster::bsn::Picture& picture);
+  void reset(const raster::bsn::Picture& picture, const QString& pictureName = {});
   // picture becomes a new step when it differs from the current one; the
-  // steps redo would have brought back are dropped. False when unchanged.
-  bool record(const raster::bsn::Picture& picture);
-  // The picture to show, or nullptr when there is no step to go to.
-  const raster::bsn::Picture* undo();
-  const raster::bsn::Picture* redo();
+  // steps redo would have brought back are dropped. False when unchanged
+  // (the current step then takes the name).
+  bool record(const raster::bsn::Picture& picture, const QString& pictureName = {});
+  // The step to show, or nullptr when there is no step to go to.
+  const Step* undo();
+  const Step* redo();
   PictureHistory() { reset(raster::bsn::Picture{}); }
 
-  // The steps from the oldest kept to the current one.
-  std::vector<raster::bsn::Picture> stepsToHere() const {
-    return {steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(at_ + 1)};
-  }
+  // The steps' pictures from the oldest kept to the current one.
+  std::vector<raster::bsn::Picture> stepsToHere() const;
 
   bool canUndo() const { return at_ > 0; }
   bool canRedo() const { return at_ + 1 < steps_.size(); }
   qsizetype bytes() const { return bytes_; }
 
  private:
-  std::deque<raster::bsn::Picture> steps_;
+  std::deque<Step> steps_;
   size_t at_ = 0;
   qsizetype bytes_ = 0;
 };

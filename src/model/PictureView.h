@@ -32,6 +32,8 @@ class PictureView {
   virtual QImage logoPicture() const = 0;
   // The caption names the picture ("frmBSXMain.subSetPictureName()").
   virtual void setCaption(const QString& pictureName) = 0;
+  // The picture the caption names.
+  virtual QString pictureName() const = 0;
   virtual void setStatusLine(const QString& text) = 0;
   virtual QString statusLine() const = 0;
   // The parent of the dialogs a command opens.

@@ -139,6 +139,7 @@ void TestComposeChildLock::fillsTheScreenAndComesBack() {
   QVERIFY(s.ok());
   QVERIFY(QTest::qWaitForWindowExposed(s.form));
   const QSize normal = s.form->size();
+  const QRect before = s.form->frameGeometry();
   s.form->childLock().lock();
   // A window manager on a busy machine can take a while to go full screen.
   QTRY_COMPARE_WITH_TIMEOUT(s.form->frameGeometry(), screenRect(s.form), 20000);
@@ -157,6 +158,9 @@ void TestComposeChildLock::fillsTheScreenAndComesBack() {
   QTRY_COMPARE_WITH_TIMEOUT(s.form->size(), normal, 20000);
   QCOMPARE(s.form->minimumSize(), normal);
   QCOMPARE(s.form->maximumSize(), normal);
+  // Back where it was, caption and close box on the screen.
+  QTRY_COMPARE_WITH_TIMEOUT(s.form->frameGeometry(), before, 20000);
+  QVERIFY(screenRect(s.form).contains(s.form->frameGeometry()));
 }
 
 QTEST_MAIN(TestComposeChildLock)

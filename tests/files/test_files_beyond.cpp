@@ -117,6 +117,77 @@ class FilesBeyondTest : public QObject {
     QCOMPARE(s.fake.messages.size(), 2);  // the two "Picture Saved"
   }
 
+  // Undo and redo bring back the picture, not the crayon: the colour the
+  // child chose last stays in the brush and in the dialog.
+  void undoAndRedoKeepThePaintColour_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("undo") << QKeySequence(Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("undo, then redo") << QKeySequence(Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y);
+  }
+  void undoAndRedoKeepThePaintColour() {
+    QFETCH(QKeySequence, keys);
+    FilesSession s;
+    QVERIFY(s.ok());
+    s.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.form));
+    const MainWindowControls c = controls(s.form);
+    const QColor green(0, 255, 0);
+    s.fake.colorAnswers.enqueue(green);
+    const QColor unpainted(s.picture().pixel(200, 200));
+    QTest::mouseClick(c.picPaintButton, Qt::LeftButton);
+    QTest::mouseClick(c.picImageWindow, Qt::LeftButton, Qt::NoModifier, {200, 200});
+    QCOMPARE(QColor(s.picture().pixel(200, 200)), green);
+    QTest::keySequence(s.form, keys);
+    QCOMPARE(QColor(s.picture().pixel(200, 200)), keys.count() == 1 ? unpainted : green);
+
+    QTest::mouseClick(c.picPaintButton, Qt::LeftButton);  // cancelled
+    QCOMPARE(s.fake.initialColors, (QList<QColor>{QColor(Qt::white), green}));
+    QTest::mouseClick(c.picImageWindow, Qt::LeftButton, Qt::NoModifier, {5, 5});
+    QCOMPARE(QColor(s.picture().pixel(5, 5)), green);
+  }
+
+  // Each step shows the caption it had: undoing an Open names the earlier picture again.
+  void undoAndRedoShowEachStepsCaption() {
+    FilesSession s;
+    QVERIFY(s.ok());
+    const auto caption = [&] { return s.form->windowTitle(); };
+    const QString untitled = caption();
+    QCOMPARE(untitled, QStringLiteral("Bumblesnoot (Untitled.bsn)"));
+    const QString named1 = QStringLiteral("Bumblesnoot (first.bsn)");
+    const QString named2 = QStringLiteral("Bumblesnoot (second.bsn)");
+    raster::bsn::Picture one;
+    one.items[0] = 1;
+    const QString first = s.pictures() + QStringLiteral("first.bsn");
+    QVERIFY(writeFileBytes(first, raster::bsn::encode(one)));
+    QAction* undo = action(s, "EDITUNDO");
+    QAction* redo = action(s, "EDITREDO");
+
+    // An Open as the first thing done.
+    s.open(first);
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    QCOMPARE(caption(), untitled);
+    redo->trigger();
+    QCOMPARE(caption(), named1);
+
+    // Steps after an Open keep its name; New and Save change no caption.
+    chooseParts(s, {{4, 2}});
+    const QString second = s.pictures() + QStringLiteral("second.bsn");
+    s.saveAs(second);
+    controls(s.form).FILENEW->trigger();
+    s.open(second);
+    QCOMPARE(caption(), named2);
+    undo->trigger();  // the New
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    undo->trigger();
+    QCOMPARE(caption(), named1);
+    undo->trigger();
+    QCOMPARE(caption(), untitled);
+    for (int i = 0; i < 4; ++i) redo->trigger();
+    QCOMPARE(caption(), named2);
+  }
+
   void undoIsOffDuringTheDemoAndStepsStayBounded() {
     FilesSession s;
     QVERIFY(s.ok());

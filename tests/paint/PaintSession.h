@@ -19,15 +19,7 @@
 
 namespace painttest {
 
-// A fake that also remembers the colour each colour dialog started from.
-class RecordingPlatform : public FakePlatform {
- public:
-  std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override {
-    initialColors.append(initial);
-    return FakePlatform::chooseColor(parent, initial);
-  }
-  QList<QColor> initialColors;
-};
+using RecordingPlatform = FakePlatform;
 
 struct Session {
   explicit Session(const FixtureOptions& options = {}) : app(options) {

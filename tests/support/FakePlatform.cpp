@@ -25,7 +25,8 @@ std::optional<QString> FakePlatform::saveFileName(QWidget*, const FileDialog& di
   return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
 }
 
-std::optional<QColor> FakePlatform::chooseColor(QWidget*, const QColor&) {
+std::optional<QColor> FakePlatform::chooseColor(QWidget*, const QColor& initial) {
+  initialColors.append(initial);
   if (onChooseColor) onChooseColor();
   return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }

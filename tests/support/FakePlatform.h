@@ -80,7 +80,8 @@ class FakePlatform : public Platform {
   // What happened.
   QList<ShownMessage> messages;
   QList<FileDialog> fileDialogs;
-  QList<QStringList> started;  // program followed by its arguments
+  QList<QColor> initialColors;  // the colour each colour dialog started from
+  QList<QStringList> started;   // program followed by its arguments
   QImage clipboard;
   int processEventsCalls = 0;
   QStringList musicLog;                  // every player's commands and notices, in order
