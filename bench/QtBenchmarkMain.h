@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of a benchmark that needs Qt's widgets: an offscreen application
 // around Google Benchmark's run, then the benchmark's own clean-up (windows
 // must go while the application still exists).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw of the picture: template plus seven items with the AND overlay,
 // against a plain copy of the template (the floor), and a demo face and an
 // item pick beside it. Items come from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor's drag step against a whole redraw of the picture.
 //   bench_editor --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
 // A step puts the template patch back, takes it at the new place and ANDs a

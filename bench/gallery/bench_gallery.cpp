@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery of a pictures folder of 500 pictures: from the window's
 // creation to its first rows of thumbnails shown, with no thumbnail kept yet
 // (every one drawn) and with all kept from an earlier gallery.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Library Manager's delete in a group of 999 items, from the answer to
 // the confirmation to the refilled list, without the engine's final sync to
 // disk. Item 0 goes each time, so all 998 others are renumbered; between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the items of all seven groups in a full library (7 x 999 items).
 #include "FakePlatform.h"
 #include "FixtureLibrary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a window waits for its tune: from "play" asked (the player's
 // open(), its notice answered with play(0) as the windows do) to the first
 // sample of sound that is not silence, on the clock up to the play and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An application folder for the benchmarks that run the real windows: the
 // standard library when it has been built (copied, so nothing is written into
 // the build), else the fixture library. Made the working folder and opened

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flood fills and the paint replay.
 //   bench_paint --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
 // Fills on the 405 x 388 template: its whole white background, and a small

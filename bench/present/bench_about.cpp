@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the About box's scrolling text: nine bands wiped and printed
 // into the text box's image, and the whole scroll tick on the real box. A frame
 // must stay far below the 50 ms tick, so the timer, not the drawing, sets the

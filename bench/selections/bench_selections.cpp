@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the selection window on a group of 999 items until its first four
 // slots are shown, beside the plain QImage::load of the same 999 pictures (the
 // anchor) and what the window cannot do without: the GROUP_KEY walk of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine speed on a full item table: 7 groups of 999 items.
 //   bench_xbase --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "library/LibrarySchema.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the application folder is, and laying out the per-user one on a
 // first start. Start-up then makes it the working folder, so every folder rule
 // below it holds whether the program was started from a menu, a file manager

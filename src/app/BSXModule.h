@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main module: entry, start-up, configuration and shutdown.
 // The folders (core/Folders.h) and the tables (library/LibraryTables.h) it
 // sets up are declared where the lower layers can read them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lets a young child on their own do without a grown-up: the crayon box
 // in place of the colour dialog, with its switch kept in the user's settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composition root's wiring: which procedure each of the main window's
 // hooks runs. Start-up calls them before the first window opens; tests call
 // them to get the program's commands.

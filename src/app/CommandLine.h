@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: what to do, or the text to print and the exit
 // code when there is nothing to run.
 #pragma once

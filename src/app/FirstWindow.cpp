@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's first window: the splash screen, with the commands of the
 // other parts plugged into the main window's hooks first; the splash screen
 // loads the main window and then shows it with the demo running.

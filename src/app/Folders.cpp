@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder set-up: the folders below the working folder and BSX.INI's values.
 #include "app/BSXModule.h"
 

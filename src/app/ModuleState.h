@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BSXModule's values, shared by the files of the module only.
 #pragma once
 

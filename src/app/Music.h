@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's music: one synthesizer for every window's tune, loaded in the
 // background from the start unless the user has switched the music off, and
 // the Options > Music switch that keeps the choice in the user's settings.

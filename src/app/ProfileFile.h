@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads values of a Windows profile (INI) file the way GetPrivateProfileString
 // does: section and key without regard to case, the value trimmed and taken
 // out of one pair of quotes, the default when the file or the key is missing.

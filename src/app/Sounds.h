@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' short sounds and the Options > Sounds switch that keeps the
 // choice in the user's settings. On, they want the shared synthesizer even
 // with the music off, so a child hears them without a tune; off, they let it

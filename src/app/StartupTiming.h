@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long start-up takes as the user sees it: from the start of the process
 // to the first paint of a window. With BSX_STARTUP_TIMES=1 in the environment
 // each watched window writes one line to stderr when it first paints.

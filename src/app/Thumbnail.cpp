@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture file rendered for a file manager: the picture window's image of
 // it, made by the same start-up and loading as the program's own Open.
 #include "app/BSXModule.h"

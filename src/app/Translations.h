@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the user's language: its own catalogue and Qt's, for the
 // first of the user's languages the program has a catalogue for.
 #pragma once

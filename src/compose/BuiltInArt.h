@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain stand-ins for the window's artwork, used when a data-folder file is missing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child lock: the main window fills the screen and stays on top, its
 // client area scaled up, and only the unlock word lets anyone out.
 #pragma once

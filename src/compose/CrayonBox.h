@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crayon box: large colour swatches a young child can pick without
 // reading, in place of the colour dialog. One click on a swatch is the
 // dialog's OK with that colour; closing the window is its Cancel.

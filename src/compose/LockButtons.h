@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under the child lock, a column of big picture buttons beside the picture,
 // so that a child alone needs no menu. Each button runs a menu entry of the
 // window, so it is enabled when the entry is and does exactly what it does.

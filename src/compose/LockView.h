@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child lock's view of the main window's client area: the client sits in
 // a scene of its own, shown scaled up in whole pixel steps and centred on
 // black. Clicks reach its controls at their own pixel places.

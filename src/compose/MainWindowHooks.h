@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands whose work lives in the parts above the window or
 // beside it (files, printing, painting, the selection window, the start of demo
 // mode, Library Manager, About box, the music and sounds switches). The composition root fills them before

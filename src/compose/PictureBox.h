@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture box: a persistent image over a background picture. The image is
 // what the box shows and what drawing changes; cls() clears it back to the
 // picture. With autoSize the box takes the size of its picture. Pixels are

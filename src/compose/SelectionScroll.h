@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one move of the selection window's scroll bar does to its column of
 // four slots, as plain arithmetic: whether the column moves (and where) and
 // how far the highlight moves. subDoScroll applies it to the window.

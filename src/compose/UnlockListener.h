@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child lock's way out: hold Ctrl and Shift and type the unlock word.
 // A toddler's fist on the keyboard presses many keys at once and rarely both
 // modifiers with six letters in order, so nothing else counts.

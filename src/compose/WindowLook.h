@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's windows share in look: the bold control font, the
 // artwork of the data folder, the custom pointer over clickable pictures, and
 // the pieces of the windows drawn white on black (splash screen, About box).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the picture window with the face being built, seven group
 // buttons, the paint button, the status line and the menus. A thin shell: the
 // procedures below are what the events call, and tests and the other parts of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's event procedures: group buttons, Parts menu, status-line
 // hints and the commands.
 #include "compose/frmBSXMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menus: captions, access keys, shortcuts and their states.
 #include "compose/frmBSXMain.h"
 

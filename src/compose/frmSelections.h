@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection window ("Select Image..."): the current group's item pictures
 // in a column of four slots with a scroll bar beside it and a dotted blue
 // highlight. A slot click takes the item shown there; Select takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture slot of the selection window: a single black border around a
 // white surface that shows an item picture from its top-left corner. The
 // highlight is drawn on the surface, not into the picture, so repainting the

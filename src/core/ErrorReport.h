@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures and how procedures report them.
 //
 // Lower layers throw BsxError with the number and text of the failure. Each

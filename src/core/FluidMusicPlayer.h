@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real MIDI player: a fluid_player_t of its own on the process's one
 // synthesizer (SharedSynth). FluidSynth tells nobody when a tune ends, so a Qt
 // timer on the user-interface thread watches a play and delivers the notice

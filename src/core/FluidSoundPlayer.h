@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sounds: a few notes each, General MIDI percussion and a
 // glockenspiel, on the shared synthesizer's block of sound channels through
 // its sequencer, timed by the samples it makes. Quieter than the tunes, and

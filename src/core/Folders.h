@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders, worked out once at start-up and read everywhere
 // afterwards, and the lookup of names below them without regard to case.
 #pragma once

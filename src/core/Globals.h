@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Procedures shared by many windows. Other areas add their own procedures to
 // this namespace in files of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI player for a window's music: open a Standard MIDI File, play it from
 // a position, hear when a command has completed, close. Each window that plays
 // music owns one, made by platform().createMusicPlayer().

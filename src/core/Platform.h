@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that blocks or needs a person goes through this interface, so that
 // tests can script it. The real implementation is QtPlatform; tests install a
 // FakePlatform (tests/support).

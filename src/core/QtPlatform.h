@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real platform: Qt's dialogs, clipboard, processes and clock, and FluidSynth for music and sounds.
 #pragma once
 

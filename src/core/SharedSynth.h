@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's one synthesizer: FluidSynth with a General MIDI soundfont,
 // loaded once on a worker thread (samples read as the tunes need them), and the
 // desktop's audio. Each window's player (FluidMusicPlayer) plays its tune on it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts kept in English where they are defined (the tests and the error log
 // read them so) and shown in the user's language.
 #pragma once

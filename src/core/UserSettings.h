@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own settings, kept between runs in a file of their own:
 // QSettings in INI form at $XDG_CONFIG_HOME/bumblesnoot/bumblesnoot.conf
 // (BSX.INI is the installation's and stays read only). This is the one place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file so that a failure or a crash never leaves it cut:
 // the bytes go beside the file and are renamed into its place once all are
 // on disk. What a writer killed before its rename leaves is recognised by its

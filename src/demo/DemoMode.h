@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demo mode: a new random face every three seconds to music until the user
 // clicks. The draw of a face is pure (item counts and a generator); the
 // procedures work on the composition model and the view, and report their

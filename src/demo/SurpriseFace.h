@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parts > Surprise Me: one random face drawn as demo mode draws its faces,
 // kept as the child's own picture: the group buttons show its parts and the
 // paint is replayed over it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's File and Edit commands: Open, Save, Print, Print Setup
 // and Copy, with the file dialogs' settings. The application puts
 // them into the main window's hooks.

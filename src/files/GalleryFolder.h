@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures folder as the gallery shows it: its picture files, newest
 // first, and their thumbnails, kept in a hidden folder beside them under a
 // name made from the picture's name, size and modification time, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery's thumbnails, made in the background in the gallery's order:
 // a kept one is read back, any other picture is drawn (its items looked up
 // on this thread first, the drawing on a worker) and kept for the next time.

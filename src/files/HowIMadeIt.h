@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Show How I Made It: the picture's undo steps of this run shown again one
 // after the other, from the bare template to the present picture, in the
 // picture window. Only the window's image changes, and only for the show:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading the picture: the BSN file of the current items and paint
 // points, and the bitmap of the picture as shown. Files are written beside
 // their target and put in its place only when complete, so a failed save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the picture. A step is the picture as its file holds it
 // (seven item numbers and the paint points), so going back is the same
 // redraw and replay as opening that file: exact to the pixel, and a save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page: the picture stretched to 7 x 6.72 inches, half an inch
 // from the left and an inch and a half from the top of the printable area.
 // Computed with wide integers, so no resolution overflows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture file drawn without the picture window: the same clear, AND
 // overlay and paint replay the window does, on images of its own, so the
 // gallery and the replay show exactly what Open would show. The recipe is

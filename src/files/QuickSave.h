@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Save For Me: the picture saved without a dialog under a new name of
 // the date and time in the pictures folder, so that a child can save alone.
 #pragma once

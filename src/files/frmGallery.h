@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery: the pictures folder's pictures as large thumbnails, newest
 // first, in rows that scroll whole. A click or Return on a picture opens it
 // through the opener and closes the gallery; a placeholder opens nothing.

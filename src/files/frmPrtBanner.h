@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing status window: "Printing" and "Picture" in coloured frames,
 // shown modally while the page is made. One second after it loads its timer
 // prints the main window's picture and the window closes itself.

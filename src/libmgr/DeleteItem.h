@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting one library item: the record goes and the rest of its group is
 // renumbered 0, 1, 2, ... in GROUP_KEY order, in one commit, so the library on
 // disk holds the whole old group or the whole new one at every instant. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gaps in a part's outlines: places where a line almost closes a region but
 // leaves an opening of one or two pixels, so a colour filled inside would run
 // out into the face around it. Pure image work; the item editor marks what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the Library Manager and the item editor meet: the editor mode, what
 // the editor reads of the Library Manager's lists while it is open, and the
 // call that opens the editor modally. The item editor's opener is installed

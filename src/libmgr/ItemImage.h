@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item image the editor loads: a two-colour bitmap is used as its file
 // holds it; any other picture (a PNG, a 24-bit bitmap) becomes a two-colour
 // bitmap, black where it is darker than middle grey, so the item draws and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the item editor proposes and stores: the file dialog's filter, the
 // proposed item name, the item picture's file name, and the free names an
 // item gets when the names the rule gives belong to another item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing one item in the library: its two files and its GROUPDTL record.
 // Files are written first, each beside its place and renamed in, and the
 // record last, flushed: a failure at any step leaves the library as it was,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Library Manager shows of the tables: the group list, a group's
 // item list and the files of one item. Reads only; the window shows the
 // results.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Library Manager ("Library Manager"): a parent browses the library group
 // by group, sees each item's picture and image file, deletes items and opens
 // the item editor to add or change one. It replaces the main window while it

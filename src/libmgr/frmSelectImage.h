@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor ("Library Manager - Add/Change Images"): a parent loads a
 // black-on-white drawing, drags it to its place on the design-time template,
 // names it and saves it as a library item. Modal over the Library Manager,

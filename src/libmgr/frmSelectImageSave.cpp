@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor's two modes: their start and their save.
 #include "libmgr/frmSelectImage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns engine failures into BsxError (code = the engine's error code, text =
 // its error text), so procedures can call the engine in a straight line.
 #pragma once

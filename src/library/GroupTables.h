@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item counts and group names the main window reads from the library at
 // load time. The main window owns one; its procedures report their own failures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library bitmaps kept decoded between reads. An item pick or a demo face
 // reads the same few files again and again; each read costs a file read, a
 // one-bit-to-RGB32 conversion and a case-insensitive name lookup. Here a

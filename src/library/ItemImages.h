@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps named by the library tables. A name from a table is a file name
 // inside its folder, never a path: one that holds a separator or ".." is
 // refused like a missing file, so a damaged or hostile table cannot make the

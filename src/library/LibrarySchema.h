@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four library tables: file names, fields and tags. The program only opens
 // them; the library builder and the test fixtures create them from here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four library tables and the engine they are open in: opened once at
 // start-up, closed at shutdown, and the error log written through them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared procedures of the picture composition: library items into the
 // picture and the redraw. They work on the current view
 // (model::currentView()) and report their own failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture apart from its paint: the current item of each part group, the
 // current group and the demo-running flag. Module-level state of the main
 // window side; it lives as long as the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the procedures that change the picture need of the window showing it:
 // paint, files, printing, demo mode and the Library Manager work on the
 // composition model and this interface, never on the window's controls. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the composed picture: the paint button chooses the colour, a click
 // on the picture floods the region under it and records a paint point. The
 // image work is pure (an image and the paint state); the procedures wrap it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint colour and the paint point list, replayed after every redraw that
 // keeps the paint. Module-level state shared by painting, picture files and
 // demo mode; colours in the Windows layout (red in the lowest byte).

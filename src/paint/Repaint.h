@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay of the paint points after a redraw: each point floods again only
 // where its pixel still shows the colour it replaced, in click order, so
 // overpainting comes back and points under a newly drawn item are skipped.

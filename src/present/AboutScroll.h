@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box's scrolling text, drawn into the text box's persistent image:
 // nine bands 20 pixels apart, each wiped black and printed with its line, the
 // whole column shifted up by the pixel offset. Pure drawing on a QImage, so

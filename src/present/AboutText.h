@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the About box says about the program, in the user's language: its text
 // as lines that fit the text box, paragraphs separated by empty lines.
 #pragma once

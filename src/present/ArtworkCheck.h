@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artwork and tunes of the data folder are the program's own: their
 // SHA-256 digests are compiled in when the data folder is built, and the
 // splash screen and the About box check a file against them before using it.

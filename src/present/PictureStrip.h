@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture strip: one bitmap divided into rows x columns of equal cells, each
 // read as a picture of its own. Cells are numbered from 0, left to right along
 // the top row, then row by row downward. The splash screen and the About box

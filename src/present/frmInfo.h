@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: an animated heading and figure, a text about the program that
 // scrolls upward without end, a credit line and OK. Modal over the main
 // window; a thin shell over the procedures below, which tests call directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash screen: the program's first window. It plays the title tune,
 // animates the title words and the figure from picture strips, and loads the
 // main window hidden meanwhile; Start closes it, and its closing shows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AND overlay: black lines of an item are added to a picture, white leaves
 // the picture as it is. The net effect of the XOR-then-erase pair of raster
 // operations, done in one exact pass over 32-bit pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file: the item number of each part group and the paint points,
 // not the image. Pure byte work; the procedures that read and write files and
 // apply a picture to the main window are in PictureFiles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as the program stores them: 32-bit values with red in the lowest
 // byte, then green, then blue, highest byte 0 (white is 0x00FFFFFF). Images
 // keep Qt's own pixel layout; these convert at the edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 text of the tables to and from Unicode. Qt has no codec for it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flood fill of a surface: every pixel of exactly the surface colour that is
 // 4-connected to the start through such pixels takes the fill colour. A span
 // fill with an explicit stack, so regions of any shape fill without recursion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framed-panel look: three touching colour bands (green, blue, red from the
 // inside out) and a one-pixel black line around an important control. The
 // geometry is pure so every window that frames its controls places its sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing an item image on the design-time template by dragging it. The
 // clean template under the image is kept in a patch of the image's size: a
 // drag step puts the patch back, takes it again at the new place and ANDs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item key: finds one library item through the tag GD_KEY.
 #pragma once
 

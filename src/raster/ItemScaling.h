@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item picture: an item image fitted into the 64 x 64 area at (3, 3) of
 // the 67 x 67 sample, normally or squeezed, optionally thickened. Pure image
 // work; the item editor shows and saves the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parts menu captions: each group name with an access-key marker "&" put
 // before its first character whose upper-case form no earlier entry has taken.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files as the program reads them, wherever it reads one: library
 // templates, item images and item pictures, the data folder's artwork.
 //

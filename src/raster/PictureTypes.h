@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a composed picture is made of: one current item for each of the seven
 // part groups and up to 100 paint points. Plain values shared by the image
 // work, the picture file and the program's state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw of the composed picture as plain image work, so the main window,
 // demo mode and the benchmarks share one exact implementation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real values become whole numbers by rounding to the nearest, exact halves
 // to the even neighbour (16.5 -> 16, 17.5 -> 18), everywhere in the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the application folder is, and laying out the per-user folder from a
 // staged install prefix into a temporary home.
 #include "Leftovers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BSX.INI reading and the folders start-up works out from it.
 #include "FakePlatform.h"
 #include "Leftovers.h"

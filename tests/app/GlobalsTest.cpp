@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Centring a window and the file name part of a path.
 #include "FakePlatform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the family's language: each catalogue gives every menu of
 // the main window an access key on every entry, none shared within a menu;
 // without a catalogue the texts stay as they are; the error log stays English;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item counts, group names, the item key and the code page of the tables.
 #include "FakePlatform.h"
 #include "FixtureApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Music and the user's settings file it is kept in: off, no
 // synthesizer is loaded, and the choice holds at the next start.
 #include "FakePlatform.h"

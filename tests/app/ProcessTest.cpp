@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a process: the options that end it at once, and a
 // start-up that fails (no library, a damaged first-run archive, no data to lay
 // out a folder from) ends with a message and a non-zero exit code. Every run

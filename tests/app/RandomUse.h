@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random use of the whole program: clicks at random places of its windows and
 // their controls, keys and shortcuts, menu use, windows closed, the fake
 // platform's dialogs answered at random. Every event goes in through the

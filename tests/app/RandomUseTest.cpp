@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program under random use, with the child lock on and off. A short
 // run here; a long one by hand:
 //   BSX_RANDOM_EVENTS=10000 BSX_RANDOM_SEED=7 test_app_randomuse locked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under -reverse (right-to-left layout): the main window keeps its
 // fixed picture layout, so the face, its frames and saved pictures are the
 // same in either direction; the menu bar runs from the right, as the family's

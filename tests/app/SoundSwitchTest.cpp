@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child's sounds through the real windows, and Options > Sounds: a part
 // picked in the selection window (from a group button or the Parts menu) and a
 // paint click are heard; off, nothing is; the choice holds at the next start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up stage by stage, the first-run unpack and shutdown.
 #include "FakePlatform.h"
 #include "FixtureLibrary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the archive tests: tar payloads built entry by entry (good or
 // hostile), application folders in a temporary folder, snapshots of a folder
 // tree and runs of the extractor as its own process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staging the application folder from a built library and data folder.
 #include "ArchiveKit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules on entry names and on the archive's entry list.
 #include "EntryCheck.h"
 

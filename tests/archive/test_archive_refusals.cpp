@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile archives: each is refused as a whole, and nothing is
 // written anywhere, neither below the library folder nor beside it.
 #include "ArchiveKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing a library and unpacking it with the extractor started as its own
 // process, the way the program's first run does.
 #include "ArchiveKit.h"

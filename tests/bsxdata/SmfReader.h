@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader of Standard MIDI Files written for the tests, apart from the
 // writer in tools/bsxdata, so that a fault in one is not hidden by the same
 // fault in the other. It checks the structure as it reads.

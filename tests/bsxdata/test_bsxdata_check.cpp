@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's check that a data file is its own.
 #include "FileBytes.h"
 #include "present/ArtworkCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the data folder as the program reads them: exact sizes,
 // the file formats the loaders expect, strips whose cells are drawn, differ
 // and loop, backgrounds that match the windows, a pointer whose hot spot is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder tool's own parts: the manifest, borrowed SVG definitions,
 // rendering at checked sizes, and the generated digest source.
 #include "DataManifest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tunes of the data folder, read back with a reader of our own, and the
 // note-list compiler that makes them.
 #include "FileBytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window to assistive technology and the keyboard: the group
 // buttons, the paint button and the picture window are named, described and
 // pressable through the accessibility interface, as a screen reader or switch

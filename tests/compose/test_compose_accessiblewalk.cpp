@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as a screen reader walks it: nothing a person can press or
 // focus is left without a name.
 #include "AccessibleWalk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child lock through the real main window: what a dialog opened from the
 // locked picture meets when a grown-up unlocks meanwhile, the status line's
 // font, and the window filling the screen. Runs offscreen and again on a real

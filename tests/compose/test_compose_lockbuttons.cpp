@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child lock's big buttons through the real locked main window: beside
 // the picture, large and named, each doing what its menu entry does, and gone
 // again without the lock.

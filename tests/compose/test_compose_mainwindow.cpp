@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a fixture library, driven through its real controls.
 #include "FakePlatform.h"
 #include "FixtureApp.h"

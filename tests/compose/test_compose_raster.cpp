@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame-set geometry and drawing, the redraw of the current items and the
 // Parts menu captions, on plain images and values.
 #include "raster/FrameSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection column's scroll arithmetic: each case is a column state, a new
 // scroll value and the step it must give, here for ten items (bar 0-9) unless
 // the row says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection window on the fixture library, driven through its real
 // controls: the column and its highlight, scrolling, the three ways out and
 // what each does to the composition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two reporters, the failure conversion and the error log.
 #include "FakePlatform.h"
 #include "FixtureApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demo mode: the draw of the faces over many runs of a seeded generator, and
 // the procedures on the real main window over a fixture library.
 #include "FakePlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program run on the real platform, under the real window manager: a
 // fixture application folder, the program's own start-up with the main window
 // as its first window, its own event loop, and real message boxes that a

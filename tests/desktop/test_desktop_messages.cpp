@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real message boxes of the Library Manager and the item editor, on a real
 // desktop: each belongs to a visible window of the program, answering it
 // leaves the program running, and the main window comes back unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement by the real window manager: every centred window is centred with
 // its frame (title bar and borders), not by its client area alone.
 #include "DesktopSession.h"

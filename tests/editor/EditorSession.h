@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program run on the fixture library for the item editor's tests: fake
 // platform, fixture folder, the loaded main window (whose group buttons the
 // editor refreshes), and the values the Library Manager would hand over.

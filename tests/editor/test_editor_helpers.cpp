@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor's pure parts: the drag's rules and its two-rectangle step
 // against a whole redraw, the names it proposes and stores, and the item
 // images it takes as they are or converts.

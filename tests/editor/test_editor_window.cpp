@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor through its real window on the fixture library: layout,
 // Load, the drag with its exact rules, the sample, and both saves read back
 // from disk with an independent reader, by the item loader and as drawn.

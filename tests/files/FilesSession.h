@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program run for the file and print tests: fake platform, fixture
 // library, the loaded and shown main window with the file and paint commands
 // installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program offers beyond its picture files and printing: undo and
 // redo, PNG pictures, the colouring page, and the child lock, driven through
 // the real main window with the fake platform.

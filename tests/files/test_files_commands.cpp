@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save and Copy on the fixture library, driven through the main
 // window's menu with the fake platform answering the dialogs.
 #include "FilesSession.h"

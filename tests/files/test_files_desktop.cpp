@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture file in a file manager: its thumbnail is the picture window's
 // image scaled to the size asked, made without a window.
 #include "FilesSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file's bytes, the print rectangle and the dialogs' name rules,
 // without any window.
 #include "files/FileCommands.h"

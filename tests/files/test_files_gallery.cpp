@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery through the real windows: its thumbnails are the picture
 // window's own picture after an Open, scaled; a click or Return opens the
 // picture exactly as Open does; a file that is no picture is a placeholder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print and Print Setup through the main window's menu: the status window, the
 // page as a PDF rasterised again at the printer's resolution, and the failures.
 #include "FilesSession.h"

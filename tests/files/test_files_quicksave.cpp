@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Save For Me through the real main window: a new file of the date and
 // time in the pictures folder, never over a file, the name on the status line.
 #include "FilesSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Show How I Made It through the real main window: each step on show is the
 // picture that step's Open would show, a click or a key stops the show, and
 // afterwards the picture, its file bytes and the history are as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at any moment: the picture file holds the old picture or the
 // new one whole, what the save left beside it is hidden and recognisable, and
 // the next save into the folder clears it away, and only what a killed writer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share. A finding is an abort with a line that says
 // which check failed, so libFuzzer keeps the input that broke it.
 #pragma once

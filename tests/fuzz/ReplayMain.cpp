@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer: runs a target once on every file named or found in the
 // folders named, so the seeds (and kept findings) are checked in every build.
 #include "FuzzSupport.h"

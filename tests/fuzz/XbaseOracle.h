@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the xBase fuzz targets hold the engine to: a table's records read
 // through the engine, and the tag orders checked against them.
 #pragma once

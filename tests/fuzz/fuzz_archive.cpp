@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run extractor on any payload, with links planted in and beside
 // its target folder: it writes nothing outside that folder, leaves no
 // temporary file behind, and what it accepts lands whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file codec: what it accepts re-encodes to the very same bytes,
 // it accepts exactly the files whose length its count announces, and every
 // picture it writes reads back as itself.

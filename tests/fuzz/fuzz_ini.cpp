@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration reader on any text: it never loses an entry that comes
 // before or after the text, whatever lines the text holds between.
 #include "FuzzSupport.h"

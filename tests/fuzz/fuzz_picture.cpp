@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library pictures as the program loads them: what the loader accepts is a
 // whole picture. A plain bitmap holds every row its header announces, loading
 // it twice gives the same pixels (missing rows would come out of

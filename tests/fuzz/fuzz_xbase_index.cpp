@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the index of a sound table: the table opens as the program
 // opens it, the tags are there (from the index, or restored from the
 // schema), and every tag agrees with the records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stream of the engine's writes (append, change, delete, recall, pack,
 // reindex, flush, reopen) and seeks on one table, held against a model of
 // what the table must hold: after every reopen the records are the model's

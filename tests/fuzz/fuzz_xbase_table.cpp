@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a table file: the engine refuses them with an error, or opens
 // them, reads every record it counts, and after an append of its own the
 // table reopens with the same records and the new one behind them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as `cmake --install` lays it out under a prefix: the files a
 // desktop needs, valid by the desktop's own tools, and a first and second
 // start from a new, empty home as the menu entry starts it.

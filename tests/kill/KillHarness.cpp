@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kill loop: test_kill [KILLS] (or BSX_KILLS; BSX_KILL_SEED repeats a run).
 #include "KillHarness.h"
 

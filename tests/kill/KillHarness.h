@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kill tests: a child process works on files in a folder and is killed with
 // SIGKILL at a random moment; afterwards the folder must hold the state before
 // or after the step the child was in. Each round goes on from the state the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Library Manager's delete (the procedure its Delete button runs) killed
 // anywhere. The child only deletes; between rounds the parent appends items
 // when few are left, so every kill lands in a run of deletes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item table under appends, record changes, deletes, packs, reindexes,
 // reopens and the Library Manager's delete-and-renumber, killed anywhere.
 #include "KillHarness.h"

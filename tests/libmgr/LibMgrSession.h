@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program run for the Library Manager tests: the files session (fake
 // platform, fixture library, main window with the file and paint commands)
 // with the Library Manager installed; and the library read back from disk.

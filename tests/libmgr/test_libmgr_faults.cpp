@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Library Manager's delete with each write, rename and sync of the
 // engine's file layer failing in turn, through the real window: whichever
 // fails, the library on disk is the whole old one or the whole new one, the

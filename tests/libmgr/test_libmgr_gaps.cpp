@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gap check on drawings made to show each case, and on every part of the
 // standard library, where nothing may be flagged.
 #include "libmgr/GapCheck.h"

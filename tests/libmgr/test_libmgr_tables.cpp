@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Library Manager and the item editor read and write, without a
 // window: the lists, an item's record and files, and the two saves, also
 // while another program changes the same table.

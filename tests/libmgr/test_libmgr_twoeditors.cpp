@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one library: item editors adding to the same group while
 // another deletes from it. Afterwards the group is numbered 0..n-1, every
 // record is found by its key, no two items share a file, and each item's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Library Manager on the fixture library, driven through its real
 // controls: the layout, the two lists, the delete with its messages and what
 // it does to the tables and to the picture, the ways out, Add and Change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache of decoded library bitmaps on a folder of its own: a file read
 // once while it is unchanged, read again once another program changed it, a
 // missing or damaged file raising as without the cache, names matched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program run on the fixture library for the painting and selection
 // window tests: fake platform, fixture folder, the loaded and shown main
 // window with the paint commands installed; and the pictures the tests expect,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint button, the paint click and the replay, through the real main
 // window on the fixture library.
 #include "MainWindowControls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crayon box in place of the colour dialog, through the real main window
 // on the fixture library: a swatch is the dialog's OK with its colour, closing
 // is its Cancel, and the switch keeps the user's choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its text, the scroll drawn into the text box, its timers and
 // the ways it closes, on the real window.
 #include "AboutBoxControls.h"

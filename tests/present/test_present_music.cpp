@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FluidSynth player, headless: a tune of the data folder rendered into a
 // buffer as fast as the synthesizer goes, and the ways it stays silent.
 #include "MusicRender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short sounds on the real synthesizer, rendered headless: each is heard
 // and stays below the tunes, a new one cuts the one before, the tunes' own
 // channels are never touched, and the sounds keep the synthesizer for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash screen through the program's own first-window wiring: its
 // animation, the title tune's loop, the hidden main window, Start, and the
 // artwork check that stops the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture strips: which pixels cell n is, and a tick on a strip that cannot
 // give the cell.
 #include "FakePlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AND overlay and the drag's plain copy cut a rectangle at the edges of
 // both images: each case is checked pixel by pixel against a walk that asks
 // of every pixel whether it lies on both images.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading picture files: a bitmap whose pixel data is shorter than its header
 // says is refused, whichever header and row order it has; a whole one, or one
 // with bytes to spare, is read as it is.

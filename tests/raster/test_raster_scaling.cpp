@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item picture scaling: geometry of both methods, the squeeze searches, the
 // BLACKONWHITE stretch and Enhance, checked on returned rectangles and pixels.
 #include "raster/ItemScaling.h"

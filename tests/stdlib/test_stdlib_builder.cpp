@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library builder on a small source folder of its own: what it writes,
 // which faulty sources it refuses, and that a failed build leaves the old
 // library in place.

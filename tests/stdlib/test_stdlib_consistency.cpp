@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built standard library as the program and a child meet it: seven named
 // groups with enough items, gapless numbering, file names by the naming rule,
 // 1-bit images on the template, item pictures our scaling makes, and closed

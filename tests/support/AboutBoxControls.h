@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box's controls as a test reaches them: found by their object
 // names, as the box builds them. The box keeps them private.
 #pragma once

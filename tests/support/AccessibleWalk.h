@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window as a screen reader walks it: the accessible tree from the window
 // down, and what in it a person could press or focus but not hear named.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader of .DBF tables that shares nothing with the program's engine:
 // written from the format's public description, it reads the bytes on disk
 // and checks the header against them, so tests see what another xBase

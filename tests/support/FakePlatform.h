@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted stand-in for the platform: records every message box and answers
 // dialogs from queues the test fills. Installed for its lifetime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's control as a test reaches it: by the object name the window
 // gives it. A missing one aborts the test, naming it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item editor's host with fixed values, for tests that open the editor
 // without a Library Manager window.
 #pragma once

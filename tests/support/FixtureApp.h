@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture application folder, made the working folder and opened by
 // BSXModule::startUp() for the lifetime of the object. Install a FakePlatform
 // first: start-up reports its failures through platform().

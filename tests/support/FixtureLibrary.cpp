@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FixtureLibrary.h"
 
 #include "library/LibrarySchema.h"

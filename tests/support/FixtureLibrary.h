@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small image library on disk for tests and for trying the program: the four
 // tables, item images, item pictures and both templates, built from options.
 #pragma once

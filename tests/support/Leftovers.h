@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What killed writers leave behind, made on purpose: the id of a process that
 // has ended, and entries made to look old.
 #pragma once

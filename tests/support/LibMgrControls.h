@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the Library Manager, the item editor and the selection
 // window as a test reaches them: found by their object names, as the windows
 // build them. The windows keep them private; tests click and read the real

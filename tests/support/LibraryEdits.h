@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes to the program's open library tables that a test makes behind the
 // windows' backs, as another program would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls as a test reaches them: found by their object
 // names, as the window builds them. The window keeps them private; tests click
 // and read the real controls through this.

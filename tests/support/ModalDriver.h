@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a modal window from inside its own event loop: once a visible modal
 // window of type W is up, act runs on it once. A window still up after the
 // time limit is closed, so a failure never leaves the test waiting.

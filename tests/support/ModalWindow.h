@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test's part in a window of ours that runs its own exec(): once the
 // modal window is up, act on it. A window that never comes, or an action that
 // leaves it open, must not keep the test waiting, so any modal dialog still

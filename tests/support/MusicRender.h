@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound from a render-only shared synthesizer, for the music player's tests
 // and benchmark: FluidSynth without an audio device, the players timed by the
 // samples rendered, so a tune plays much faster than real time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the fixture library, as start-up wires it: fake
 // platform, every command of the main window installed (paint, selection
 // window, files, Library Manager, About box, demo mode), the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures the tests expect, computed the slow, obvious way, pixel by pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item table as a list of plain items, the Library Manager's delete, and
 // the checks run after a failure or a kill: the table opens as the program
 // opens it, and its tags agree with its records. Engine and standard C++

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the engine tests: a temporary folder, an engine, the
 // item table and raw file access for building broken files.
 #pragma once

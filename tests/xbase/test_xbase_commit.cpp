@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing and changing a table in one commit (d4packWith), and the files
 // written beside a table on the way.
 #include "XbaseFixture.h"

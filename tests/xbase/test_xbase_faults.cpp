@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delete-and-renumber with each write, rename and sync of the file layer
 // failing in turn: whichever fails, the library on disk is the whole old one
 // or the whole new one, and the handle agrees with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .DBF bytes the engine writes and reads, field assignment rules, and
 // refusal of faulty table files.
 #include "XbaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index file as derived data: stale or damaged indexes rebuilt at open,
 // unreadable definitions refused, and packing that leaves the old table
 // whole when the new one cannot be written.

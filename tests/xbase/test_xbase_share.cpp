@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several processes writing one table: the lock orders them, each writer
 // first takes in what the others wrote, and nothing is lost.
 #include "LibraryCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeks and walks on numeric and character tags, and the Library Manager's
 // delete-and-renumber flow.
 #include "XbaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the library archive may hold. Both the packer and the extractor apply
 // these rules, so a packed library is never one the extractor refuses.
 #pragma once

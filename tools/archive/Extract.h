@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacking the library archive into a folder, all or nothing as far as the
 // checks go: every entry and every place it will land is checked before the
 // first byte is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owning wrappers for the C handles the archive tools use, so every early
 // return closes what was opened.
 #pragma once

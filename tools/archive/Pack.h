@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing a library folder into the archive the extractor reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library archive is a data file apart from the extractor program, so
 // stripping the program cannot touch it:
 //   [payload: tar.gz or tar.xz][trailer, 48 bytes]

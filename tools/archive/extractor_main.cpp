@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bsxlib-extractor: unpacks the image library archive (bsxlib/bsxlib.exe of an
 // application folder, a data file) into the folder that holds the archive, or
 // into FOLDER. The program's start-up runs it once as

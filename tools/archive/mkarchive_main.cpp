@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bsx-mkarchive [--xz] <library folder> <out bsxlib.exe>
 // Packs the library folder into the archive file bsxlib-extractor unpacks.
 // The same folder always gives the same bytes.

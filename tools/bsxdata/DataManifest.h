@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of files the data folder holds and what each is made from.
 //
 // One line per file, fields separated by "|", "#" starts a comment line:

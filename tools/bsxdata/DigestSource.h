@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C++ source that compiles the data folder's digests into the program
 // (the table behind artworkDigests() in present/ArtworkCheck.h).
 #pragma once

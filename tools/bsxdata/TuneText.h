@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunes written as note lists, one readable text file per tune.
 //
 //   # comment (also after a token)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bsxdata_build ART_FOLDER OUT_FOLDER DIGESTS_CPP
 //
 // Makes every file of the data folder listed in ART_FOLDER/manifest.txt into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bsx-icons SOURCE.svg OUT_FOLDER NAME SIZE...
 //
 // Makes the desktop icon in the layout of the hicolor theme:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture of a whole built library for people to look over: every item
 // picture by group, and a few random faces composed as the program draws them.
 #pragma once

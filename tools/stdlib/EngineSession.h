@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine and the tables one job opens, closed in reverse order when the
 // session ends, however it ends.
 #pragma once

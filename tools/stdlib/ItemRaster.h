@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-colour bitmaps of the library: SVG sources rendered and cut to black and
 // white, and written as 1-bit Windows bitmaps.
 #pragma once

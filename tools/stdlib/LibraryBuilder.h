@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the standard library folder from its sources: item images, item
 // pictures, both templates and the four tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibraryReader.h"
 
 #include "EngineSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a built library folder back through the engine: the group names, the
 // items in GROUP_KEY order and the control record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-drawn sources of the standard library under art/library: the group
 // list, each group's item list and SVG files, and the two templates. Loading
 // checks everything the built library relies on and collects every problem,

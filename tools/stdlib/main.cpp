@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bsx-stdlib: builds the standard image library from art/library, and draws
 // its contact sheet.
 //   bsx-stdlib [--strict] <art folder> <library folder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character classes for names and expressions, ASCII only: the <cctype>
 // functions follow the process locale, which the GUI sets from the user's.
 #pragma once

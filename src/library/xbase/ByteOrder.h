@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian reads and writes of the fixed-width integers in .DBF and .BXI
 // headers; byte by byte so neither host order nor alignment matters.
 #pragma once

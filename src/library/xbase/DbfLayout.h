@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The structure of a dBASE III+ table file: its 32-byte header and field
 // descriptors. Parsing checks every length against the bytes present.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine handle: its open tables, the last error and the durability switch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field handle: where one field sits in its table's record buffer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tag's key expression: a single field name, or STR(field,n)+STR(field,n)+...
 // over numeric fields. Parsed once against the table's fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal text as numeric fields hold it: right-aligned, leading blanks, all
 // blanks meaning zero. Locale-free, since the program runs under a Qt locale.
 #pragma once

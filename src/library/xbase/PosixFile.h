@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An owned POSIX file descriptor, the advisory locks that order the writers
 // of one table, and the write-beside-then-rename step that keeps a table or
 // index whole across a crash.

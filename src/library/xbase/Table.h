@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open table: its file, the record area held in memory, the tags, the
 // current position and the record buffer. A changed record goes into the
 // area when the handle moves on and into the file with the next writing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tag: its definition and its entries as a vector sorted by (key, record
 // number), so equal keys stay in record order.
 #pragma once

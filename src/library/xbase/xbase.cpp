@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The public functions: argument checks and the handles; the work is in Table.
 #include "xbase.h"
 

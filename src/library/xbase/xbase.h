@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small xBase (dBASE III+) table engine with its own multi-tag index file.
 //
 // Self-contained: standard C++ only, no Qt. Tables are ordinary .DBF files that
