@@ -182,7 +182,7 @@ class frmBSXMain : public QMainWindow, public PictureView {
   QAction* OPTIONSDEMOMODE = nullptr;
   QMenu* HELP = nullptr;
   QAction* HELPABOUT = nullptr;
-  // Beyond the specified menus, each after the specified entries of its menu.
+  // Beyond the original menus, each after the original entries of its menu.
   QAction* FILEPRINTCOLOURINGPAGE = nullptr;
   QAction* EDITUNDO = nullptr;
   QAction* EDITREDO = nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's entries for a child on their own: the gallery and the
 // replay of how the picture was made, each after
-// the specified entries of its menu, with keys no other entry of it uses.
+// the original entries of its menu, with keys no other entry of it uses.
 #include "compose/frmBSXMain.h"
 
 #include "compose/MainWindowHooks.h"

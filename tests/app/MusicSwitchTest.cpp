@@ -92,7 +92,7 @@ void TestAppMusic::settingsFile() {
   if (contents.contains("crayonBox")) QVERIFY(fileBytes(file).contains("crayonBox=true"));
 }
 
-// A check mark after the specified entries, with no key any of them uses.
+// A check mark after the original entries, with no key any of them uses.
 void TestAppMusic::menuEntryKeepsToItsKeys() {
   FakePlatform fake;
   FixtureApp app;

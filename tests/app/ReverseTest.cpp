@@ -22,8 +22,8 @@ namespace {
 
 const QPoint FaceInside(202, 120);
 
-// The window's specified controls with their places in the client area.
-QList<QWidget*> specifiedControls(frmBSXMain* form) {
+// The window's fixed controls with their places in the client area.
+QList<QWidget*> fixedControls(frmBSXMain* form) {
   const MainWindowControls c = controls(form);
   QList<QWidget*> all{c.picImageWindow, c.picPaintButton, c.fldMsgLine};
   for (PictureBox* button : c.picOptionButton) all << button;
@@ -40,7 +40,7 @@ QList<QRect> places(Qt::LayoutDirection direction) {
   const ProgramSession s;
   QList<QRect> result;
   if (!s.ok()) return result;
-  for (const QWidget* control : specifiedControls(s.form)) result << inWindow(control, s.form);
+  for (const QWidget* control : fixedControls(s.form)) result << inWindow(control, s.form);
   return result;
 }
 
@@ -68,7 +68,7 @@ void TestAppReverse::controlsKeepTheirPlaces() {
   const ProgramSession s;
   QVERIFY(s.ok());
   QCOMPARE(s.form->layoutDirection(), Qt::RightToLeft);
-  const QList<QWidget*> all = specifiedControls(s.form);
+  const QList<QWidget*> all = fixedControls(s.form);
   for (qsizetype i = 0; i < all.size(); ++i) {
     const QRect place = inWindow(all[i], s.form);
     QVERIFY2(all[i]->isVisible(), qPrintable(all[i]->objectName()));
