@@ -161,10 +161,9 @@ const std::vector<Scenario>& scenarios() {
 // title bar, between the window icon and the three buttons, with pixels far
 // from their row's background. Read from the screen once the window is active
 // and framed.
-int titleInkWidth(QWidget& window) {
-  window.activateWindow();
-  if (!QTest::qWaitFor([&] { return window.isActiveWindow() && framed(window); })) return -1;
-  QTest::qWait(150);  // the frame is drawn by another process
+// The caption's ink as the window manager drew it; on a busy machine the
+// frame can take a while to be drawn.
+int titleInkWidthNow(QWidget& window) {
   const QRect frame = frameOf(window);
   const int bar = window.geometry().top() - frame.top();
   const QImage shot = window.screen()->grabWindow(0).toImage();
@@ -184,6 +183,23 @@ int titleInkWidth(QWidget& window) {
       }
   }
   return last >= first ? last - first + 1 : 0;
+}
+
+int titleInkWidth(QWidget& window) {
+  window.activateWindow();
+  if (!QTest::qWaitFor([&] { return window.isActiveWindow() && framed(window); }, 20000)) return -1;
+  int ink = 0;
+  // Measured until two looks agree: the frame is drawn by another process.
+  const bool settled = QTest::qWaitFor(
+      [&] {
+        QTest::qWait(150);
+        const int now = titleInkWidthNow(window);
+        const bool same = now > 0 && now == ink;
+        ink = now;
+        return same;
+      },
+      20000);
+  return settled ? ink : 0;
 }
 
 }  // namespace
