@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's entries for a child on their own: the gallery and the
-// replay of how the picture was made, each after
-// the original entries of its menu, with keys no other entry of it uses.
+// The main window's commands for a child on their own: the gallery and the
+// replay of how the picture was made (their entries are built with the
+// window's other menus).
 #include "compose/frmBSXMain.h"
 
 #include "compose/MainWindowHooks.h"
@@ -9,24 +9,6 @@
 #include "model/CompositionState.h"
 
 #include <QMenu>
-
-namespace {
-QAction* addEntry(QMenu* menu, const char* objectName, const QString& text, const QKeySequence& shortcut) {
-  QAction* action = menu->addAction(text);
-  action->setObjectName(QString::fromLatin1(objectName));
-  action->setShortcut(shortcut);
-  return action;
-}
-}  // namespace
-
-void frmBSXMain::buildFamilyEntries() {
-  FILEGALLERY = addEntry(FILEMENU, "FILEGALLERY", tr("&Gallery..."), QKeySequence(Qt::CTRL | Qt::Key_G));
-  connect(FILEGALLERY, &QAction::triggered, this, &frmBSXMain::FILEGALLERY_Click);
-  EDITSHOWHOW = addEntry(EDITMENU, "EDITSHOWHOW", tr("Show &How I Made It"), QKeySequence(Qt::CTRL | Qt::Key_H));
-  connect(EDITSHOWHOW, &QAction::triggered, this, &frmBSXMain::EDITSHOWHOW_Click);
-  connect(EDITMENU, &QMenu::aboutToShow, this, &frmBSXMain::updateShowHowState);
-  updateShowHowState();
-}
 
 // The shortcut works with the menu closed: the command asks again itself.
 void frmBSXMain::updateShowHowState() {

@@ -145,6 +145,16 @@ void frmBSXMain::OPTIONSMUSIC_Click() {
   });
 }
 
+// The gallery and the replay, after the original entries of their menus.
+void frmBSXMain::buildFamilyEntries() {
+  FILEGALLERY = addCommand(FILEMENU, "FILEGALLERY", tr("&Gallery..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+  connect(FILEGALLERY, &QAction::triggered, this, &frmBSXMain::FILEGALLERY_Click);
+  EDITSHOWHOW = addCommand(EDITMENU, "EDITSHOWHOW", tr("Show &How I Made It"), QKeySequence(Qt::CTRL | Qt::Key_H));
+  connect(EDITSHOWHOW, &QAction::triggered, this, &frmBSXMain::EDITSHOWHOW_Click);
+  connect(EDITMENU, &QMenu::aboutToShow, this, &frmBSXMain::updateShowHowState);
+  updateShowHowState();
+}
+
 // For a child alone, each after the entries of its menu, on keys no other
 // entry uses: the quick save, the surprise face, the crayon box.
 void frmBSXMain::buildChildEntries() {

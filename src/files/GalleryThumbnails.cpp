@@ -6,8 +6,6 @@
 #include "library/ItemImages.h"
 
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,29 +17,18 @@ namespace {
 constexpr size_t PreparedPerTurn = 8;
 }  // namespace
 
-// What the workers share: read only but for the item images, which many
-// pictures have in common.
+// What the workers share, read only; the item images come from the
+// program's cache of them, which many pictures have in common.
 struct GalleryThumbnails::Shared {
   PictureCanvas canvas;
   QString imagesFolder;
-  QMutex mutex;
-  QHash<QString, QImage> itemImages;
 
-  QImage itemImage(const QString& name) {
-    {
-      const QMutexLocker lock(&mutex);
-      const auto found = itemImages.constFind(name);
-      if (found != itemImages.constEnd()) return *found;
-    }
-    QImage image;
+  QImage itemImage(const QString& name) const {
     try {
-      image = library::loadLibraryBitmap(imagesFolder, name);
+      return library::loadLibraryBitmap(imagesFolder, name);
     } catch (const BsxError&) {
-      // The window would keep no image for the group either.
+      return QImage();  // the window would keep no image for the group either
     }
-    const QMutexLocker lock(&mutex);
-    itemImages.insert(name, image);
-    return image;
   }
 };
 

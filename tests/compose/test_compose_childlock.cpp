@@ -4,6 +4,7 @@
 // font, and the window filling the screen. Runs offscreen and again on a real
 // window manager.
 #include "MainWindowControls.h"
+#include "ModalWindow.h"
 #include "ProgramSession.h"
 
 #include "compose/ChildLock.h"
@@ -41,18 +42,6 @@ void typeUnlockWord(frmBSXMain* form) {
 }
 
 // Runs action inside the loop of the next modal window, once it shows.
-void whenAModalWindowShows(std::function<void()> action) {
-  auto* poll = new QTimer(qApp);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    poll->deleteLater();
-    poll->stop();
-    action();
-  });
-  poll->start(10);
-}
-
 struct FontLook {
   bool bold;
   qreal points;
@@ -110,7 +99,7 @@ void TestComposeChildLock::unlockWhileADialogOfThePictureIsOpen() {
   s.fake.colorAnswers.enqueue(chosen);
   s.fake.onChooseColor = whileOpen;
   // The selection window runs a loop of its own, where a timer gets its turn.
-  if (control != QStringLiteral("picPaintButton")) whenAModalWindowShows(whileOpen);
+  if (control != QStringLiteral("picPaintButton")) whenModalShown([&](QWidget&) { whileOpen(); });
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, inView(view, target));
 
   QVERIFY(opened);
