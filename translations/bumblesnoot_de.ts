@@ -203,6 +203,210 @@ countries.</source>
         <source>Please make the necessary corrections and try your request again.</source>
         <translation>Bitte beheben Sie das Problem und versuchen Sie es noch einmal.</translation>
     </message>
+    <message>
+        <source>%1 is a file, not a folder.</source>
+        <translation>%1 ist eine Datei, kein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>%1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created</source>
+        <translation>%1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the application folder %1 could not be laid out: %2</source>
+        <translation>der Programmordner %1 konnte nicht eingerichtet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 ist keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied</source>
+        <translation>%1 konnte nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved in</source>
+        <translation>%1 konnte nicht hineinverschoben werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed</source>
+        <translation>%1 konnte nicht umbenannt werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed.</source>
+        <translation>%1 konnte nicht umbenannt werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>%1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be entered</source>
+        <translation>%1 konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>it is a link, which is not followed; name the folder it leads to with --app-folder</source>
+        <translation>es ist eine Verknüpfung, der nicht gefolgt wird; gib den Ordner, auf den sie zeigt, mit --app-folder an</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>eine Datei dieses Namens ist im Weg</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 is missing</source>
+        <translation>der Programmordner %1 ist unvollständig: %2 fehlt</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 are missing</source>
+        <translation>der Programmordner %1 ist unvollständig: %2 fehlen</translation>
+    </message>
+    <message>
+        <source>the program&apos;s library archive %1 is missing</source>
+        <translation>das Bildarchiv des Programms %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the program&apos;s data %1 is missing or incomplete</source>
+        <translation>die Daten des Programms %1 fehlen oder sind unvollständig</translation>
+    </message>
+    <message>
+        <source>no temporary folder to unpack the library into</source>
+        <translation>kein vorläufiger Ordner zum Entpacken der Bibliothek</translation>
+    </message>
+    <message>
+        <source>the unpack lock cannot be taken.</source>
+        <translation>die Sperre zum Entpacken kann nicht gesetzt werden.</translation>
+    </message>
+    <message>
+        <source>The image library is being unpacked by another start of the program, which did not finish within %1 seconds.</source>
+        <translation>Die Bildbibliothek wird gerade von einem anderen Start des Programms entpackt, der nicht innerhalb von %1 Sekunden fertig wurde.</translation>
+    </message>
+    <message>
+        <source>The image library archive %1 could not be unpacked: the program %2 could not be started.</source>
+        <translation>Das Archiv der Bildbibliothek %1 konnte nicht entpackt werden: das Programm %2 ließ sich nicht starten.</translation>
+    </message>
+    <message>
+        <source>the archive program crashed</source>
+        <translation>das Entpackprogramm ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>the archive program ended with exit code %1</source>
+        <translation>das Entpackprogramm endete mit dem Code %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1</source>
+        <translation>Die Bildbibliothek wurde nicht entpackt: %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1 did not appear within %2 seconds.</source>
+        <translation>Die Bildbibliothek wurde nicht entpackt: %1 erschien nicht innerhalb von %2 Sekunden.</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked within %1 seconds.</source>
+        <translation>Die Bildbibliothek wurde nicht innerhalb von %1 Sekunden entpackt.</translation>
+    </message>
+    <message>
+        <source>%1 is there and is not a regular file</source>
+        <translation>%1 ist schon da und ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is the picture file itself</source>
+        <translation>%1 ist die Bilddatei selbst</translation>
+    </message>
+    <message>
+        <source>The data file %1 is missing.</source>
+        <translation>Die Datendatei %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is not the one Bumblesnoot was installed with.</source>
+        <translation>Die Datendatei %1 ist nicht die, mit der Bumblesnoot installiert wurde.</translation>
+    </message>
+    <message>
+        <source>The database engine is not running.</source>
+        <translation>Die Datenbank läuft nicht.</translation>
+    </message>
+    <message>
+        <source>Database engine error</source>
+        <translation>Fehler der Datenbank</translation>
+    </message>
+    <message>
+        <source>The database engine could not be released.</source>
+        <translation>Die Datenbank konnte nicht freigegeben werden.</translation>
+    </message>
+    <message>
+        <source>The error log is not open.</source>
+        <translation>Das Fehlerprotokoll ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The table is not open.</source>
+        <translation>Die Tabelle ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The table has no field %1.</source>
+        <translation>Die Tabelle hat kein Feld %1.</translation>
+    </message>
+    <message>
+        <source>The table has no tag %1.</source>
+        <translation>Die Tabelle hat keinen Index %1.</translation>
+    </message>
+    <message>
+        <source>There is no screen to centre the window on.</source>
+        <translation>Es gibt keinen Bildschirm, auf dem das Fenster mittig stehen könnte.</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be opened</source>
+        <translation>Eine Tabelle der Bildbibliothek konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be read</source>
+        <translation>Eine Tabelle der Bildbibliothek konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be written</source>
+        <translation>Eine Tabelle der Bildbibliothek konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>A table of the image library is damaged</source>
+        <translation>Eine Tabelle der Bildbibliothek ist beschädigt</translation>
+    </message>
+    <message>
+        <source>An index of the image library could not be built or written</source>
+        <translation>Ein Index der Bildbibliothek konnte nicht aufgebaut oder geschrieben werden</translation>
+    </message>
+    <message>
+        <source>An index of the image library has a key that cannot be read</source>
+        <translation>Ein Index der Bildbibliothek hat einen Schlüssel, der nicht gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks a field</source>
+        <translation>Einer Tabelle der Bildbibliothek fehlt ein Feld</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks an index</source>
+        <translation>Einer Tabelle der Bildbibliothek fehlt ein Index</translation>
+    </message>
+    <message>
+        <source>A record of the image library is not there</source>
+        <translation>Ein Eintrag der Bildbibliothek ist nicht da</translation>
+    </message>
+    <message>
+        <source>The database engine was asked for something it cannot do</source>
+        <translation>Die Datenbank wurde um etwas gebeten, das sie nicht kann</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be created</source>
+        <translation>Eine Tabelle der Bildbibliothek konnte nicht angelegt werden</translation>
+    </message>
 </context>
 <context>
     <name>QtPlatform</name>

@@ -203,6 +203,210 @@ countries.</source>
         <source>Please make the necessary corrections and try your request again.</source>
         <translation>Corrija el problema y vuelva a intentarlo.</translation>
     </message>
+    <message>
+        <source>%1 is a file, not a folder.</source>
+        <translation>%1 es un archivo, no una carpeta.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>No se pudo crear %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created</source>
+        <translation>no se pudo crear %1</translation>
+    </message>
+    <message>
+        <source>the application folder %1 could not be laid out: %2</source>
+        <translation>no se pudo preparar la carpeta del programa %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 no es un archivo</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied</source>
+        <translation>no se pudo copiar %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>no se pudo escribir %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved in</source>
+        <translation>no se pudo mover %1 a su sitio</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed</source>
+        <translation>no se pudo cambiar el nombre de %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed.</source>
+        <translation>No se pudo cambiar el nombre de %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>No se pudo abrir %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be entered</source>
+        <translation>no se pudo entrar en %1</translation>
+    </message>
+    <message>
+        <source>it is a link, which is not followed; name the folder it leads to with --app-folder</source>
+        <translation>es un enlace, que no se sigue; indica con --app-folder la carpeta a la que lleva</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>un archivo con ese nombre lo impide</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 is missing</source>
+        <translation>la carpeta del programa %1 está incompleta: falta %2</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 are missing</source>
+        <translation>la carpeta del programa %1 está incompleta: faltan %2</translation>
+    </message>
+    <message>
+        <source>the program&apos;s library archive %1 is missing</source>
+        <translation>falta el archivo de la biblioteca del programa %1</translation>
+    </message>
+    <message>
+        <source>the program&apos;s data %1 is missing or incomplete</source>
+        <translation>los datos del programa %1 faltan o están incompletos</translation>
+    </message>
+    <message>
+        <source>no temporary folder to unpack the library into</source>
+        <translation>no hay ninguna carpeta temporal donde descomprimir la biblioteca</translation>
+    </message>
+    <message>
+        <source>the unpack lock cannot be taken.</source>
+        <translation>no se puede tomar el bloqueo de descompresión.</translation>
+    </message>
+    <message>
+        <source>The image library is being unpacked by another start of the program, which did not finish within %1 seconds.</source>
+        <translation>Otro inicio del programa está descomprimiendo la biblioteca de imágenes y no terminó en %1 segundos.</translation>
+    </message>
+    <message>
+        <source>The image library archive %1 could not be unpacked: the program %2 could not be started.</source>
+        <translation>No se pudo descomprimir el archivo de la biblioteca de imágenes %1: no se pudo iniciar el programa %2.</translation>
+    </message>
+    <message>
+        <source>the archive program crashed</source>
+        <translation>el programa de descompresión falló</translation>
+    </message>
+    <message>
+        <source>the archive program ended with exit code %1</source>
+        <translation>el programa de descompresión terminó con el código %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1</source>
+        <translation>La biblioteca de imágenes no se descomprimió: %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1 did not appear within %2 seconds.</source>
+        <translation>La biblioteca de imágenes no se descomprimió: %1 no apareció en %2 segundos.</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked within %1 seconds.</source>
+        <translation>La biblioteca de imágenes no se descomprimió en %1 segundos.</translation>
+    </message>
+    <message>
+        <source>%1 is there and is not a regular file</source>
+        <translation>%1 ya existe y no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>%1 is the picture file itself</source>
+        <translation>%1 es el propio archivo del dibujo</translation>
+    </message>
+    <message>
+        <source>The data file %1 is missing.</source>
+        <translation>Falta el archivo de datos %1.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is not the one Bumblesnoot was installed with.</source>
+        <translation>El archivo de datos %1 no es el que se instaló con Bumblesnoot.</translation>
+    </message>
+    <message>
+        <source>The database engine is not running.</source>
+        <translation>El motor de base de datos no está en marcha.</translation>
+    </message>
+    <message>
+        <source>Database engine error</source>
+        <translation>Error del motor de base de datos</translation>
+    </message>
+    <message>
+        <source>The database engine could not be released.</source>
+        <translation>No se pudo liberar el motor de base de datos.</translation>
+    </message>
+    <message>
+        <source>The error log is not open.</source>
+        <translation>El registro de errores no está abierto.</translation>
+    </message>
+    <message>
+        <source>The table is not open.</source>
+        <translation>La tabla no está abierta.</translation>
+    </message>
+    <message>
+        <source>The table has no field %1.</source>
+        <translation>La tabla no tiene el campo %1.</translation>
+    </message>
+    <message>
+        <source>The table has no tag %1.</source>
+        <translation>La tabla no tiene el índice %1.</translation>
+    </message>
+    <message>
+        <source>There is no screen to centre the window on.</source>
+        <translation>No hay ninguna pantalla en la que centrar la ventana.</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be opened</source>
+        <translation>No se pudo abrir una tabla de la biblioteca de imágenes</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be read</source>
+        <translation>No se pudo leer una tabla de la biblioteca de imágenes</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be written</source>
+        <translation>No se pudo escribir una tabla de la biblioteca de imágenes</translation>
+    </message>
+    <message>
+        <source>A table of the image library is damaged</source>
+        <translation>Una tabla de la biblioteca de imágenes está dañada</translation>
+    </message>
+    <message>
+        <source>An index of the image library could not be built or written</source>
+        <translation>No se pudo crear o escribir un índice de la biblioteca de imágenes</translation>
+    </message>
+    <message>
+        <source>An index of the image library has a key that cannot be read</source>
+        <translation>Un índice de la biblioteca de imágenes tiene una clave que no se puede leer</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks a field</source>
+        <translation>A una tabla de la biblioteca de imágenes le falta un campo</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks an index</source>
+        <translation>A una tabla de la biblioteca de imágenes le falta un índice</translation>
+    </message>
+    <message>
+        <source>A record of the image library is not there</source>
+        <translation>No se encuentra un registro de la biblioteca de imágenes</translation>
+    </message>
+    <message>
+        <source>The database engine was asked for something it cannot do</source>
+        <translation>Se pidió al motor de base de datos algo que no puede hacer</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be created</source>
+        <translation>No se pudo crear una tabla de la biblioteca de imágenes</translation>
+    </message>
 </context>
 <context>
     <name>QtPlatform</name>

@@ -15,7 +15,7 @@ A face is built by choosing its parts from
 pop-up windows of hairs, eyes, noses,
 mouths, ears, eyebrows and beards, and it
 is coloured in with a click on each region.</source>
-        <translation>Il est fait pour les enfants dès deux ans. On compose un visage en choisissant ses parties dans de petites fenêtres : cheveux, yeux, nez, bouches, oreilles, sourcils et barbes, puis on le colorie d’un clic sur chaque zone.</translation>
+        <translation>Il est fait pour les enfants dès deux ans. On compose un visage en choisissant ses parties dans de petites fenêtres&#xa0;: cheveux, yeux, nez, bouches, oreilles, sourcils et barbes, puis on le colorie d’un clic sur chaque zone.</translation>
     </message>
     <message>
         <source>Pictures can be saved in two formats. The
@@ -28,7 +28,7 @@ picture itself, for use in other programs,
 such as a school newspaper, a newsletter
 or a letter to a grandparent. A picture
 can also be copied and pasted elsewhere.</source>
-        <translation>Les dessins peuvent être enregistrés sous deux formats. Le format Bumblesnoot (bsn) est très léger : il ne garde que les parties choisies et les clics qui les ont coloriées, 18 octets et 12 de plus par clic, environ 100 octets par dessin. Le format bitmap (bmp) garde le dessin lui-même, pour d’autres programmes : le journal de l’école, une lettre d’information ou une lettre aux grands-parents. Un dessin peut aussi être copié et collé ailleurs.</translation>
+        <translation>Les dessins peuvent être enregistrés sous deux formats. Le format Bumblesnoot (bsn) est très léger&#xa0;: il ne garde que les parties choisies et les clics qui les ont coloriées, 18 octets et 12 de plus par clic, environ 100 octets par dessin. Le format bitmap (bmp) garde le dessin lui-même, pour d’autres programmes&#xa0;: le journal de l’école, une lettre d’information ou une lettre aux grands-parents. Un dessin peut aussi être copié et collé ailleurs.</translation>
     </message>
     <message>
         <source>Pictures print on one page of any printer
@@ -36,7 +36,7 @@ that your Linux® system offers, and they
 can be coloured with as many colours as
 your screen shows: choose a colour, then
 click the part of the face it should fill.</source>
-        <translation>Les dessins s’impriment sur une page, sur n’importe quelle imprimante de ton système Linux®, et tu peux les colorier avec toutes les couleurs de ton écran : choisis une couleur, puis clique sur la partie du visage à remplir.</translation>
+        <translation>Les dessins s’impriment sur une page, sur n’importe quelle imprimante de ton système Linux®, et tu peux les colorier avec toutes les couleurs de ton écran&#xa0;: choisis une couleur, puis clique sur la partie du visage à remplir.</translation>
     </message>
     <message>
         <source>The Library Manager is a tool to add,
@@ -53,7 +53,7 @@ saves two-colour bitmap files. It shrinks
 each new item to a small picture for the
 buttons and pop-up windows, and it can
 squeeze it or make its thin lines bolder.</source>
-        <translation>Le Gestionnaire de bibliothèque utilise des bitmaps en deux couleurs (noir et blanc) : des traits noirs sur fond blanc, faits avec n’importe quel programme de dessin qui enregistre des fichiers bitmap en deux couleurs. Il réduit chaque nouvelle partie en une petite image pour les boutons et les fenêtres, et il peut aussi la tasser ou épaissir ses traits fins.</translation>
+        <translation>Le Gestionnaire de bibliothèque utilise des bitmaps en deux couleurs (noir et blanc)&#xa0;: des traits noirs sur fond blanc, faits avec n’importe quel programme de dessin qui enregistre des fichiers bitmap en deux couleurs. Il réduit chaque nouvelle partie en une petite image pour les boutons et les fenêtres, et il peut aussi la tasser ou épaissir ses traits fins.</translation>
     </message>
     <message>
         <source>Like Bumblesnoot, the Library Manager is
@@ -64,7 +64,7 @@ very easy to use.</source>
         <source>The Add, Change and Delete buttons work
 on the items of an image library, group by
 group: hairs, eyes, noses and so on.</source>
-        <translation>Les boutons Ajouter, Modifier et Supprimer agissent sur les parties d’une bibliothèque d’images, groupe par groupe : cheveux, yeux, nez, et ainsi de suite.</translation>
+        <translation>Les boutons Ajouter, Modifier et Supprimer agissent sur les parties d’une bibliothèque d’images, groupe par groupe&#xa0;: cheveux, yeux, nez, et ainsi de suite.</translation>
     </message>
     <message>
         <source>To add an item, press Add: a template of a
@@ -79,7 +79,7 @@ belongs to the group chosen in the Library
 Manager, and it is drawn on the face at
 the place where you left it on the
 template.</source>
-        <translation>Pour ajouter une partie, appuie sur Ajouter : un modèle de visage s’affiche. Appuie sur Charger pour trouver le bitmap de la nouvelle partie, qui se pose sur le modèle. Fais-la glisser à sa place avec la souris, donne-lui un nom et appuie sur Enregistrer : la partie fait maintenant partie de la bibliothèque, et la fenêtre de choix la proposera la prochaine fois. Chaque partie appartient au groupe choisi dans le Gestionnaire de bibliothèque, et elle est dessinée sur le visage à l’endroit où tu l’as laissée sur le modèle.</translation>
+        <translation>Pour ajouter une partie, appuie sur Ajouter&#xa0;: un modèle de visage s’affiche. Appuie sur Charger pour trouver le bitmap de la nouvelle partie, qui se pose sur le modèle. Fais-la glisser à sa place avec la souris, donne-lui un nom et appuie sur Enregistrer&#xa0;: la partie fait maintenant partie de la bibliothèque, et la fenêtre de choix la proposera la prochaine fois. Chaque partie appartient au groupe choisi dans le Gestionnaire de bibliothèque, et elle est dessinée sur le visage à l’endroit où tu l’as laissée sur le modèle.</translation>
     </message>
     <message>
         <source>To change an item, select it in the list
@@ -90,7 +90,7 @@ image for it, or give it a new name. Then
 press Save, and the library is updated
 with the changes, ready for the next time
 the item is chosen.</source>
-        <translation>Pour modifier une partie, choisis-la dans la liste et appuie sur Modifier : son image se charge sur le modèle. Déplace-la avec la souris, appuie sur Charger pour prendre une nouvelle image, ou donne-lui un nouveau nom. Appuie ensuite sur Enregistrer : la bibliothèque est mise à jour, prête pour la prochaine fois que la partie sera choisie.</translation>
+        <translation>Pour modifier une partie, choisis-la dans la liste et appuie sur Modifier&#xa0;: son image se charge sur le modèle. Déplace-la avec la souris, appuie sur Charger pour prendre une nouvelle image, ou donne-lui un nouveau nom. Appuie ensuite sur Enregistrer&#xa0;: la bibliothèque est mise à jour, prête pour la prochaine fois que la partie sera choisie.</translation>
     </message>
     <message>
         <source>To delete an item, select it in the list
@@ -202,6 +202,210 @@ countries.</source>
     <message>
         <source>Please make the necessary corrections and try your request again.</source>
         <translation>Corrigez le problème, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder.</source>
+        <translation>%1 est un fichier, pas un dossier.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>%1 n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>%1 could not be created</source>
+        <translation>%1 n’a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>the application folder %1 could not be laid out: %2</source>
+        <translation>le dossier du programme %1 n’a pas pu être préparé : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied</source>
+        <translation>%1 n’a pas pu être copié</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 n’a pas pu être écrit</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved in</source>
+        <translation>%1 n’a pas pu y être déplacé</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed</source>
+        <translation>%1 n’a pas pu être renommé</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed.</source>
+        <translation>%1 n’a pas pu être renommé.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>%1 n’a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>%1 could not be entered</source>
+        <translation>impossible d’entrer dans %1</translation>
+    </message>
+    <message>
+        <source>it is a link, which is not followed; name the folder it leads to with --app-folder</source>
+        <translation>c’est un lien, qui n’est pas suivi ; indique le dossier vers lequel il pointe avec --app-folder</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>un fichier de ce nom est déjà là</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 is missing</source>
+        <translation>le dossier du programme %1 est incomplet : %2 manque</translation>
+    </message>
+    <message>
+        <source>the application folder %1 is incomplete: %2 are missing</source>
+        <translation>le dossier du programme %1 est incomplet : %2 manquent</translation>
+    </message>
+    <message>
+        <source>the program&apos;s library archive %1 is missing</source>
+        <translation>l’archive de la bibliothèque du programme %1 manque</translation>
+    </message>
+    <message>
+        <source>the program&apos;s data %1 is missing or incomplete</source>
+        <translation>les données du programme %1 manquent ou sont incomplètes</translation>
+    </message>
+    <message>
+        <source>no temporary folder to unpack the library into</source>
+        <translation>aucun dossier temporaire où décompresser la bibliothèque</translation>
+    </message>
+    <message>
+        <source>the unpack lock cannot be taken.</source>
+        <translation>le verrou de décompression ne peut pas être pris.</translation>
+    </message>
+    <message>
+        <source>The image library is being unpacked by another start of the program, which did not finish within %1 seconds.</source>
+        <translation>La bibliothèque d’images est en cours de décompression par un autre lancement du programme, qui n’a pas fini en %1 secondes.</translation>
+    </message>
+    <message>
+        <source>The image library archive %1 could not be unpacked: the program %2 could not be started.</source>
+        <translation>L’archive de la bibliothèque d’images %1 n’a pas pu être décompressée : le programme %2 n’a pas pu être lancé.</translation>
+    </message>
+    <message>
+        <source>the archive program crashed</source>
+        <translation>le programme de décompression a planté</translation>
+    </message>
+    <message>
+        <source>the archive program ended with exit code %1</source>
+        <translation>le programme de décompression s’est terminé avec le code %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1</source>
+        <translation>La bibliothèque d’images n’a pas été décompressée : %1</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked: %1 did not appear within %2 seconds.</source>
+        <translation>La bibliothèque d’images n’a pas été décompressée : %1 n’est pas apparu en %2 secondes.</translation>
+    </message>
+    <message>
+        <source>The image library was not unpacked within %1 seconds.</source>
+        <translation>La bibliothèque d’images n’a pas été décompressée en %1 secondes.</translation>
+    </message>
+    <message>
+        <source>%1 is there and is not a regular file</source>
+        <translation>%1 existe déjà et n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is the picture file itself</source>
+        <translation>%1 est le fichier du dessin lui-même</translation>
+    </message>
+    <message>
+        <source>The data file %1 is missing.</source>
+        <translation>Le fichier de données %1 manque.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is not the one Bumblesnoot was installed with.</source>
+        <translation>Le fichier de données %1 n’est pas celui installé avec Bumblesnoot.</translation>
+    </message>
+    <message>
+        <source>The database engine is not running.</source>
+        <translation>Le moteur de base de données ne fonctionne pas.</translation>
+    </message>
+    <message>
+        <source>Database engine error</source>
+        <translation>Erreur du moteur de base de données</translation>
+    </message>
+    <message>
+        <source>The database engine could not be released.</source>
+        <translation>Le moteur de base de données n’a pas pu être libéré.</translation>
+    </message>
+    <message>
+        <source>The error log is not open.</source>
+        <translation>Le journal des erreurs n’est pas ouvert.</translation>
+    </message>
+    <message>
+        <source>The table is not open.</source>
+        <translation>La table n’est pas ouverte.</translation>
+    </message>
+    <message>
+        <source>The table has no field %1.</source>
+        <translation>La table n’a pas de champ %1.</translation>
+    </message>
+    <message>
+        <source>The table has no tag %1.</source>
+        <translation>La table n’a pas d’index %1.</translation>
+    </message>
+    <message>
+        <source>There is no screen to centre the window on.</source>
+        <translation>Il n’y a pas d’écran où centrer la fenêtre.</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be opened</source>
+        <translation>Une table de la bibliothèque d’images n’a pas pu être ouverte</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be read</source>
+        <translation>Une table de la bibliothèque d’images n’a pas pu être lue</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be written</source>
+        <translation>Une table de la bibliothèque d’images n’a pas pu être écrite</translation>
+    </message>
+    <message>
+        <source>A table of the image library is damaged</source>
+        <translation>Une table de la bibliothèque d’images est endommagée</translation>
+    </message>
+    <message>
+        <source>An index of the image library could not be built or written</source>
+        <translation>Un index de la bibliothèque d’images n’a pas pu être construit ou écrit</translation>
+    </message>
+    <message>
+        <source>An index of the image library has a key that cannot be read</source>
+        <translation>Un index de la bibliothèque d’images a une clé illisible</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks a field</source>
+        <translation>Il manque un champ à une table de la bibliothèque d’images</translation>
+    </message>
+    <message>
+        <source>A table of the image library lacks an index</source>
+        <translation>Il manque un index à une table de la bibliothèque d’images</translation>
+    </message>
+    <message>
+        <source>A record of the image library is not there</source>
+        <translation>Un enregistrement de la bibliothèque d’images est introuvable</translation>
+    </message>
+    <message>
+        <source>The database engine was asked for something it cannot do</source>
+        <translation>On a demandé au moteur de base de données une chose qu’il ne peut pas faire</translation>
+    </message>
+    <message>
+        <source>A table of the image library could not be created</source>
+        <translation>Une table de la bibliothèque d’images n’a pas pu être créée</translation>
     </message>
 </context>
 <context>

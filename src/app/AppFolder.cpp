@@ -28,9 +28,8 @@ QString withoutSlash(QString folder) {
   return folder;
 }
 
-[[noreturn]] void cannotLayOut(const QString& target, const QString& why) {
-  raiseErrorAbout(err::PathFileAccess,
-                  QStringLiteral("the application folder %1 could not be laid out: %2").arg(target, why));
+[[noreturn]] void cannotLayOut(const QString& target, const ErrorText& why) {
+  raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotLaidOut).arg(target, why));
 }
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: a quoted path,
@@ -48,16 +47,18 @@ QString picturesEntry(const QString& file, const QString& home) {
   return value.startsWith(Slash) ? value : QString();
 }
 
-// Each returns what went wrong, empty when nothing did.
-QString copyFile(const QString& from, const QString& to) {
+// Each returns what went wrong, nothing when nothing did.
+using Failure = std::optional<ErrorText>;
+
+Failure copyFile(const QString& from, const QString& to) {
   const QFileInfo info(from);
-  if (!info.isFile()) return QStringLiteral("%1 is not a file").arg(from);
-  if (!QFile::copy(from, to)) return QStringLiteral("%1 could not be copied").arg(from);
+  if (!info.isFile()) return ErrorText(err::Detail::NotAFile).arg(from);
+  if (!QFile::copy(from, to)) return ErrorText(err::Detail::NotCopied).arg(from);
   // The installed data is read-only; the user's copy is the user's to change.
   QFile::Permissions p = QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner;
   if (info.isExecutable()) p |= QFile::ExeOwner;
   QFile::setPermissions(to, p);
-  return {};
+  return std::nullopt;
 }
 
 // The program's catalogues ship beside its data but are read where installed.
@@ -65,7 +66,7 @@ bool isCatalogue(const QString& relativePath) {
   return relativePath.section(Slash, 0, 0) == QStringLiteral("translations");
 }
 
-QString copyTree(const QString& from, const QString& to) {
+Failure copyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   const QDir source(from);
@@ -74,24 +75,24 @@ QString copyTree(const QString& from, const QString& to) {
     if (isCatalogue(source.relativeFilePath(path))) continue;
     const QString copy = to + Slash + source.relativeFilePath(path);
     if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
-      if (!QDir().mkpath(copy)) return QStringLiteral("%1 could not be created").arg(copy);
-    } else if (QString why = copyFile(path, copy); !why.isEmpty()) {
+      if (!QDir().mkpath(copy)) return ErrorText(err::Detail::NotCreated).arg(copy);
+    } else if (Failure why = copyFile(path, copy)) {
       return why;
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-QString writeFile(const QString& path, const QByteArray& bytes) {
+Failure writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-    return QStringLiteral("%1 could not be written").arg(path);
-  return {};
+    return ErrorText(err::Detail::NotWritten).arg(path);
+  return std::nullopt;
 }
 
 // Moves each entry of from that to lacks (matched without regard to case)
 // into to, going into the folders both have. Nothing of to is replaced.
-QString moveMissing(const QString& from, const QString& to) {
+Failure moveMissing(const QString& from, const QString& to) {
   const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
     const QString source = from + Slash + name;
@@ -99,14 +100,14 @@ QString moveMissing(const QString& from, const QString& to) {
     if (there.isSymLink() || (there.exists() && !there.isDir())) continue;
     if (there.isDir()) {
       if (QFileInfo(source).isDir() && !QFileInfo(source).isSymLink())
-        if (QString why = moveMissing(source, there.filePath()); !why.isEmpty()) return why;
+        if (Failure why = moveMissing(source, there.filePath())) return why;
       continue;
     }
     // A start at the same moment may have moved the same in.
     if (!QDir().rename(source, there.filePath()) && !QFileInfo::exists(there.filePath()))
-      return QStringLiteral("%1 could not be moved in").arg(source);
+      return ErrorText(err::Detail::NotMovedIn).arg(source);
   }
-  return {};
+  return std::nullopt;
 }
 
 // The per-user folder as it stands. A library is there when the archive is,
@@ -161,18 +162,14 @@ void clearStagingLeftovers(const QString& folder) {
 // Throws unless folder may be used as it is or laid out again; true for the latter.
 bool needsLayout(const QString& folder) {
   const QFileInfo info(folder);
-  if (info.isSymLink())
-    cannotLayOut(folder, QStringLiteral("it is a link, which is not followed; name the folder it leads to with "
-                                        "--app-folder"));
+  if (info.isSymLink()) cannotLayOut(folder, ErrorText(err::Detail::LinkNotFollowed));
   if (!info.exists()) return true;
-  if (!info.isDir()) cannotLayOut(folder, QStringLiteral("a file of that name is in the way"));
+  if (!info.isDir()) cannotLayOut(folder, ErrorText(err::Detail::FileInTheWay));
   const Found found = examine(folder);
   if (found.missingTables.isEmpty()) return false;
   if (found.layOutAgain) return true;
-  raiseErrorAbout(err::FileNotFound,
-                  QStringLiteral("the application folder %1 is incomplete: %2 %3 missing")
-                      .arg(folder, found.missingTables.join(QStringLiteral(", ")),
-                           found.missingTables.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+  const auto incomplete = found.missingTables.size() == 1 ? err::Detail::OneTableMissing : err::Detail::TablesMissing;
+  raiseErrorAbout(err::FileNotFound, ErrorText(incomplete).arg(folder, found.missingTables.join(QStringLiteral(", "))));
 }
 
 }  // namespace
@@ -216,11 +213,11 @@ ReadingFolder::ReadingFolder(const std::optional<QString>& explicitFolder, const
   }
   const QString archive = withoutSlash(where.installedData) + QStringLiteral("/bsxlib/bsxlib.exe");
   if (!QFileInfo(archive).isFile())
-    raiseErrorAbout(err::FileNotFound, QStringLiteral("the program's library archive %1 is missing").arg(archive));
+    raiseErrorAbout(err::FileNotFound, ErrorText(err::Detail::ArchiveMissing).arg(archive));
   unpacked_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bumblesnoot-XXXXXX"));
   const QString library = unpacked_->filePath(QStringLiteral("bsxlib"));
   if (!unpacked_->isValid() || !QDir().mkdir(library))
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("no temporary folder to unpack the library into"));
+    raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NoTemporaryFolder));
   BSXModule::unpackArchive(where.installedExtractor, archive, library);
   folder_ = withSlash(unpacked_->path());
 }
@@ -257,29 +254,29 @@ void layOut(const QString& target, const QString& installedData, const QString& 
   const QString data = withoutSlash(installedData);
   if (!QFileInfo(data + QStringLiteral("/bsxlib/bsxlib.exe")).isFile() ||
       !QFileInfo(data + QStringLiteral("/BSXDATA")).isDir())
-    cannotLayOut(folder, QStringLiteral("the program's data %1 is missing or incomplete").arg(data));
+    cannotLayOut(folder, ErrorText(err::Detail::DataMissing).arg(data));
 
   const QString parent = QFileInfo(folder).absolutePath();
-  if (!QDir().mkpath(parent)) cannotLayOut(folder, QStringLiteral("%1 could not be created").arg(parent));
+  if (!QDir().mkpath(parent)) cannotLayOut(folder, ErrorText(err::Detail::NotCreated).arg(parent));
   QTemporaryDir staging(parent + Slash + pendingStem(QLatin1Char('.') + QFileInfo(folder).fileName()) +
                         QStringLiteral("XXXXXX"));
   if (!staging.isValid()) cannotLayOut(folder, staging.errorString());
 
-  QString why = copyTree(data, staging.path());
-  if (why.isEmpty()) why = writeFile(staging.filePath(QStringLiteral("BSX.INI")), initialConfiguration(picturesHome));
-  if (!why.isEmpty()) cannotLayOut(folder, why);
+  Failure why = copyTree(data, staging.path());
+  if (!why) why = writeFile(staging.filePath(QStringLiteral("BSX.INI")), initialConfiguration(picturesHome));
+  if (why) cannotLayOut(folder, *why);
   // Start-up creates the last level of the pictures folder itself.
   QDir().mkpath(picturesHome);
 
   // A folder there already keeps all it holds; only what it lacks comes in.
   if (QFileInfo(folder).isDir()) {
-    if (why = moveMissing(staging.path(), folder); !why.isEmpty()) cannotLayOut(folder, why);
+    if (why = moveMissing(staging.path(), folder); why) cannotLayOut(folder, *why);
     return;
   }
   if (!QDir().rename(staging.path(), folder)) {
     // A second first start that got there first laid out the same folder.
     if (QFileInfo(folder).isDir()) return;
-    cannotLayOut(folder, QStringLiteral("%1 could not be renamed").arg(staging.path()));
+    cannotLayOut(folder, ErrorText(err::Detail::NotRenamed).arg(staging.path()));
   }
   staging.setAutoRemove(false);
 }
@@ -288,7 +285,7 @@ QString locate(const std::optional<QString>& explicitFolder, const Surroundings&
   if (explicitFolder) {
     const QString folder = QDir::cleanPath(QDir(where.workingFolder).absoluteFilePath(*explicitFolder));
     if (!QFileInfo(folder).isDir())
-      raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is not a folder").arg(folder));
+      raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotAFolder).arg(folder));
     return withSlash(folder);
   }
   if (isApplicationFolder(where.workingFolder)) return withSlash(where.workingFolder);

@@ -61,7 +61,7 @@ class UnpackLock {
  public:
   explicit UnpackLock(const QString& path)
       : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)) {
-    if (fd_ < 0) raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be opened.").arg(path));
+    if (fd_ < 0) raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotOpened).arg(path));
   }
   UnpackLock(const UnpackLock&) = delete;
   UnpackLock& operator=(const UnpackLock&) = delete;
@@ -71,12 +71,9 @@ class UnpackLock {
     const QDateTime started = platform().now();
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR)
-        raiseErrorAbout(err::PathFileAccess, QStringLiteral("the unpack lock cannot be taken."));
+        raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::UnpackLockNotTaken));
       if (started.secsTo(platform().now()) >= UnpackLockWaitSeconds)
-        raiseError(err::PathFileAccess,
-                   QStringLiteral("The image library is being unpacked by another start of the program, "
-                                  "which did not finish within %1 seconds.")
-                       .arg(UnpackLockWaitSeconds));
+        raiseError(err::PathFileAccess, ErrorText(err::Detail::UnpackLockTimedOut).arg(UnpackLockWaitSeconds));
       platform().pause(50);
     }
   }
@@ -93,11 +90,19 @@ QString lastLine(const QString& text) {
 }
 
 // Why an archive program that ended before its marker appeared unpacked nothing.
-QString extractorFailure(Platform::Process& extractor) {
+ErrorText extractorFailure(Platform::Process& extractor) {
   const QString line = lastLine(extractor.errorOutput());
   if (!line.isEmpty()) return line;
-  if (extractor.exitCode() < 0) return QStringLiteral("the archive program crashed");
-  return QStringLiteral("the archive program ended with exit code %1").arg(extractor.exitCode());
+  if (extractor.exitCode() < 0) return ErrorText(err::Detail::ExtractorCrashed);
+  return ErrorText(err::Detail::ExtractorExitCode).arg(extractor.exitCode());
+}
+
+[[noreturn]] void extractorNotStarted(const QString& archive, const QString& program) {
+  raiseError(err::FileNotFound, ErrorText(err::Detail::ExtractorNotStarted).arg(archive, program));
+}
+
+[[noreturn]] void notUnpacked(Platform::Process& extractor) {
+  raiseError(err::FileNotFound, ErrorText(err::Detail::NotUnpacked).arg(extractorFailure(extractor)));
 }
 
 void waitForMarker(Platform::Process& extractor, const QString& work) {
@@ -105,14 +110,10 @@ void waitForMarker(Platform::Process& extractor, const QString& work) {
   const QDateTime started = platform().now();
   while (!isFile(resolvePath(work, marker))) {
     // The marker comes last, so a program that has ended without it will not write it.
-    if (extractor.finished() && !isFile(resolvePath(work, marker)))
-      raiseError(err::FileNotFound,
-                 QStringLiteral("The image library was not unpacked: %1").arg(extractorFailure(extractor)));
+    if (extractor.finished() && !isFile(resolvePath(work, marker))) notUnpacked(extractor);
     if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
       raiseError(err::FileNotFound,
-                 QStringLiteral("The image library was not unpacked: %1 did not appear within %2 seconds.")
-                     .arg(resolvePath(work, marker))
-                     .arg(UnpackTimeLimitSeconds));
+                 ErrorText(err::Detail::MarkerTimedOut).arg(resolvePath(work, marker), UnpackTimeLimitSeconds));
     platform().pause(50);
   }
 }
@@ -134,11 +135,7 @@ void subUnpackLibrary() {
   const auto extractor =
       program.isEmpty() ? nullptr
                         : platform().startProcess(program, {QStringLiteral("-d"), QStringLiteral("-o"), archive}, work);
-  if (!extractor)
-    raiseError(
-        err::FileNotFound,
-        QStringLiteral("The image library archive %1 could not be unpacked: the program %2 could not be started.")
-            .arg(archive, program));
+  if (!extractor) extractorNotStarted(archive, program);
   waitForMarker(*extractor, work);
 
   // Give the archive time to finish writing the files after the marker.
@@ -148,7 +145,7 @@ void subUnpackLibrary() {
   const QString done = QFileInfo(archive).absolutePath() + QStringLiteral("/bsxlib.xxx");
   if (QFileInfo::exists(done)) QFile::remove(done);
   if (!QFile::rename(archive, done))
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be renamed.").arg(archive));
+    raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotRenamedDot).arg(archive));
 }
 
 }  // namespace
@@ -156,21 +153,14 @@ void subUnpackLibrary() {
 void unpackArchive(const QString& program, const QString& archive, const QString& folder) {
   const auto extractor =
       platform().startProcess(program, {QStringLiteral("-d"), QStringLiteral("-o"), archive, folder}, folder);
-  if (!extractor)
-    raiseError(
-        err::FileNotFound,
-        QStringLiteral("The image library archive %1 could not be unpacked: the program %2 could not be started.")
-            .arg(archive, program));
+  if (!extractor) extractorNotStarted(archive, program);
   const QDateTime started = platform().now();
   while (!extractor->finished()) {
     if (started.secsTo(platform().now()) >= UnpackTimeLimitSeconds)
-      raiseError(err::FileNotFound,
-                 QStringLiteral("The image library was not unpacked within %1 seconds.").arg(UnpackTimeLimitSeconds));
+      raiseError(err::FileNotFound, ErrorText(err::Detail::UnpackTimedOut).arg(UnpackTimeLimitSeconds));
     platform().pause(20);
   }
-  if (extractor->exitCode() != 0)
-    raiseError(err::FileNotFound,
-               QStringLiteral("The image library was not unpacked: %1").arg(extractorFailure(*extractor)));
+  if (extractor->exitCode() != 0) notUnpacked(*extractor);
 }
 
 namespace {
@@ -193,7 +183,7 @@ bool startUp() {
   if (!guardNoLog("BSXModule.Main()", [&] { started = s.engineStartHook ? s.engineStartHook() : xb::d4init(); }))
     return false;
   if (started == nullptr) {
-    subReportErrorNoLog(QString::number(err::EngineStart), errorText(err::EngineStart),
+    subReportErrorNoLog(QString::number(err::EngineStart), ErrorText::ofCode(err::EngineStart),
                         QStringLiteral("BSXModule: Main()"));
     return false;
   }
@@ -258,8 +248,7 @@ QStringList argumentList(int argc, char** argv) {
 // The application folder becomes the working folder: the folder rules of
 // start-up are those of a program started inside it.
 void enter(const QString& folder) {
-  if (!QDir::setCurrent(folder))
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be entered").arg(folder));
+  if (!QDir::setCurrent(folder)) raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotEntered).arg(folder));
 }
 
 bool enterApplicationFolder(const std::optional<QString>& explicitFolder, const app::appfolder::Surroundings& where) {

@@ -42,10 +42,10 @@ void createPicturesFolder(const QString& folder) {
   while (path.size() > 1 && path.endsWith(Slash)) path.chop(1);
   const QFileInfo info(path);
   if (info.isDir()) return;
-  if (info.exists()) raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is a file, not a folder.").arg(path));
+  if (info.exists()) raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::FileNotFolder).arg(path));
   if (!QFileInfo(info.absolutePath()).isDir()) raiseErrorAbout(err::PathNotFound, info.absolutePath());
   if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be created.").arg(path));
+    raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::FolderNotCreated).arg(path));
 }
 
 }  // namespace

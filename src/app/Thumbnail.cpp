@@ -23,11 +23,10 @@ namespace {
 void refuseOutput(const QString& input, const QString& output) {
   struct stat out {};
   if (::lstat(QFile::encodeName(output).constData(), &out) != 0) return;
-  if (!S_ISREG(out.st_mode))
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is there and is not a regular file").arg(output));
+  if (!S_ISREG(out.st_mode)) raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotARegularFile).arg(output));
   struct stat in {};
   if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 is the picture file itself").arg(output));
+    raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::IsThePictureFile).arg(output));
 }
 
 void writePng(const QImage& image, const QString& input, const QString& path) {
@@ -35,10 +34,10 @@ void writePng(const QImage& image, const QString& input, const QString& path) {
   refuseOutput(input, path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    raiseErrorAbout(err::PathFileAccess, QStringLiteral("%1 could not be written").arg(path));
+    raiseErrorAbout(err::PathFileAccess, ErrorText(err::Detail::NotWritten).arg(path));
   QImageWriter writer(&file, "png");
   if (!writer.write(image) || !file.commit())
-    raiseErrorAbout(err::FileIo, QStringLiteral("%1 could not be written").arg(path));
+    raiseErrorAbout(err::FileIo, ErrorText(err::Detail::NotWritten).arg(path));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -44,27 +45,134 @@ inline constexpr int OpenCtlFile = 1002;
 inline constexpr int OpenErrorLog = 1003;
 inline constexpr int Reported = 9999;       // a start-up step that failed and has reported it
 inline constexpr int PictureStrip = 32021;  // a picture strip without its bitmap or that cell
+
+// The texts failures are raised with beyond the numbers' own (ErrorReport.cpp
+// holds them): what went wrong where, most with a path or a number for %1, %2.
+enum class Detail {
+  // Folders and the application folder.
+  FileNotFolder,
+  FolderNotCreated,
+  NotCreated,
+  NotLaidOut,
+  NotAFile,
+  NotAFolder,
+  NotCopied,
+  NotWritten,
+  NotMovedIn,
+  NotRenamed,
+  NotRenamedDot,
+  NotOpened,
+  NotEntered,
+  LinkNotFollowed,
+  FileInTheWay,
+  OneTableMissing,
+  TablesMissing,
+  ArchiveMissing,
+  DataMissing,
+  NoTemporaryFolder,
+  // Unpacking the image library.
+  UnpackLockNotTaken,
+  UnpackLockTimedOut,
+  ExtractorNotStarted,
+  ExtractorCrashed,
+  ExtractorExitCode,
+  NotUnpacked,
+  MarkerTimedOut,
+  UnpackTimedOut,
+  // Thumbnails.
+  NotARegularFile,
+  IsThePictureFile,
+  // The program's data files.
+  DataFileMissing,
+  DataFileForeign,
+  // The database engine and its tables.
+  EngineNotRunning,
+  EngineFailed,
+  EngineNotReleased,
+  ErrorLogNotOpen,
+  TableNotOpen,
+  NoSuchField,
+  NoSuchTag,
+  // Windows.
+  NoScreen,
+  // What the engine's error codes mean, leading its own words.
+  EngineOpen,
+  EngineRead,
+  EngineWrite,
+  EngineData,
+  EngineIndex,
+  EngineExpression,
+  EngineField,
+  EngineTag,
+  EngineRecord,
+  EngineParameter,
+  EngineCreate,
+};
 }  // namespace err
 
 // The standard text of an error number; empty for a number without one.
 QString errorText(int code);
 
+// A failure's text twice over: in English, as the error log keeps it
+// whatever the language, and as the message box shows it to the user.
+class ErrorText {
+ public:
+  // A text as it stands, from outside the table (a path, a system's or the
+  // engine's words); a table text at its start is shown translated.
+  ErrorText(const QString& english);
+  ErrorText(const char* english);
+  // A text of the table.
+  explicit ErrorText(err::Detail detail);
+  // The standard text of code (errorText()).
+  static ErrorText ofCode(int code);
+  // An engine's own words: the box leads them with what their code means, in
+  // a language that has a translation of it.
+  static ErrorText ofEngine(std::optional<err::Detail> meaning, const QString& english);
+
+  // The text with %1, %2, ... replaced at once, in both: a QString or a
+  // number as it stands, an ErrorText in its own two forms.
+  template <class... Args>
+  ErrorText arg(const Args&... args) const {
+    return ErrorText(english_.arg(englishOf(args)...), shown_.arg(shownOf(args)...), Made{});
+  }
+  // text + ": " + detail, in both.
+  ErrorText about(const ErrorText& detail) const;
+
+  const QString& english() const { return english_; }
+  const QString& shown() const { return shown_; }
+
+ private:
+  struct Made {};
+  ErrorText(QString english, QString shown, Made) : english_(std::move(english)), shown_(std::move(shown)) {}
+  static QString englishOf(const ErrorText& t) { return t.english_; }
+  static QString englishOf(const QString& s) { return s; }
+  static QString englishOf(long long n) { return QString::number(n); }
+  static QString shownOf(const ErrorText& t) { return t.shown_; }
+  static QString shownOf(const QString& s) { return s; }
+  static QString shownOf(long long n) { return QString::number(n); }
+
+  QString english_;
+  QString shown_;
+};
+
 class BsxError : public std::runtime_error {
  public:
-  BsxError(int code, QString text);
+  BsxError(int code, ErrorText text);
   int code() const { return code_; }
-  const QString& text() const { return text_; }
+  // In English, as the error log keeps it.
+  const QString& text() const { return text_.english(); }
+  const ErrorText& message() const { return text_; }
 
  private:
   int code_;
-  QString text_;
+  ErrorText text_;
 };
 
-[[noreturn]] void raiseError(int code, const QString& text);
+[[noreturn]] void raiseError(int code, const ErrorText& text);
 // Raises code with its standard text.
 [[noreturn]] void raiseError(int code);
 // Raises code with its standard text followed by ": " and detail.
-[[noreturn]] void raiseErrorAbout(int code, const QString& detail);
+[[noreturn]] void raiseErrorAbout(int code, const ErrorText& detail);
 
 // index as a subscript of an array of count elements; raises SubscriptRange outside it.
 void requireIndex(int index, int count);
@@ -82,9 +190,10 @@ To checkedCast(From value) {
 using ErrorLogWriter = std::function<void(int code, const QString& text, const QString& procedure)>;
 void setErrorLogWriter(ErrorLogWriter writer);
 
-// The two reporters. Messages go through platform().messageBox().
-void subReportError(int code, const QString& text, const QString& procedure);
-void subReportErrorNoLog(const QString& code, const QString& text, const QString& procedure);
+// The two reporters. Messages go through platform().messageBox() and show
+// text.shown(); the log records text.english().
+void subReportError(int code, const ErrorText& text, const QString& procedure);
+void subReportErrorNoLog(const QString& code, const ErrorText& text, const QString& procedure);
 
 // The message texts, for the reporters and the tests.
 QString reportErrorMessage(int code, const QString& text, const QString& procedure);
@@ -92,7 +201,7 @@ QString reportErrorNoLogMessage(const QString& code, const QString& text, const 
 
 namespace detail {
 // Turns the exception in flight into a code and a text.
-std::pair<int, QString> currentFailure();
+std::pair<int, ErrorText> currentFailure();
 }  // namespace detail
 
 // Runs body; on a failure reports it under procedure with subReportError and

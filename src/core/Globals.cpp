@@ -29,7 +29,7 @@ bool frameKnown(const QWidget& form) { return !frameMargins(form).isNull(); }
 
 void centre(QWidget& form) {
   QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
-  if (!screen) raiseError(err::InvalidCall, QStringLiteral("There is no screen to centre the window on."));
+  if (!screen) raiseError(err::InvalidCall, ErrorText(err::Detail::NoScreen));
   const QRect area = screen->geometry();
   const QSize size = form.size().grownBy(frameMargins(form));
   const int left = raster::roundHalfEven(area.width() / 2.0 - size.width() / 2.0);

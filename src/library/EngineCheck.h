@@ -8,9 +8,15 @@
 #include <QString>
 
 #include <string>
+#include <utility>
+
+class ErrorText;
 
 namespace library {
 
+// The engine's last failure, its code (fallback when it gives none) and its
+// text, and clears it.
+std::pair<int, ErrorText> takeEngineFailure(xb::Engine* engine, int fallback = xb::r4error);
 [[noreturn]] void raiseEngineError(xb::Engine* engine);
 
 // Returns rc; throws when it is negative.

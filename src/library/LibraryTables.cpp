@@ -104,7 +104,7 @@ short fncOpenDBMS() {
   auto& s = state();
   short result = err::Reported;
   const bool ran = guardNoLog("BSXModule.fncOpenDBMS()", [&] {
-    if (!s.engine) raiseError(err::InvalidCall, QStringLiteral("The database engine is not running."));
+    if (!s.engine) raiseError(err::InvalidCall, ErrorText(err::Detail::EngineNotRunning));
     if (!(s.groupHdr = openTable(schema::groupHdr()))) {
       result = err::OpenGroupHdr;
       return;
@@ -153,11 +153,11 @@ void subCloseDBMS() {
       return;
     }
     if (rc >= 0) return;
-    int code = s.engine ? xb::code4errorCode(s.engine) : rc;
-    QString text = s.engine ? raster::cp1252::toUnicode(xb::code4errorText(s.engine)) : QString();
-    if (code == 0) code = rc;
-    if (text.isEmpty()) text = QStringLiteral("Database engine error");
-    if (s.engine) xb::code4errorReset(s.engine);
+    if (!s.engine) {
+      subReportError(rc, ErrorText(err::Detail::EngineFailed), procedure);
+      return;
+    }
+    const auto [code, text] = library::takeEngineFailure(s.engine, rc);
     subReportError(code, text, procedure);
   };
   // A closed table's handle is dead whatever the close returned.
@@ -181,7 +181,7 @@ void subCloseDBMS() {
     // A failed release leaves nothing to ask for the error text.
     if (rc < 0) {
       s.engine = nullptr;
-      raiseError(rc, QStringLiteral("The database engine could not be released."));
+      raiseError(rc, ErrorText(err::Detail::EngineNotReleased));
     }
     s.engine = nullptr;
     return rc;
@@ -191,7 +191,7 @@ void subCloseDBMS() {
 void subLogError(int code, const QString& text, const QString& procedure) {
   guardNoLog("BSXModule.subLogError()", [&] {
     xb::Table* log = state().errorLog;
-    if (!log) raiseError(err::InvalidCall, QStringLiteral("The error log is not open."));
+    if (!log) raiseError(err::InvalidCall, ErrorText(err::Detail::ErrorLogNotOpen));
     xb::Field* date = library::field(log, "ERROR_DATE");
     xb::Field* time = library::field(log, "ERROR_TIME");
     xb::Field* number = library::field(log, "ERROR_NBR");

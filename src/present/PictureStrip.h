@@ -45,7 +45,7 @@ bool stripTick(const char* procedure, Body&& body) {
     std::forward<Body>(body)();
     return true;
   } catch (const BsxError& e) {
-    if (e.code() != err::PictureStrip) subReportError(e.code(), e.text(), QString::fromLatin1(procedure));
+    if (e.code() != err::PictureStrip) subReportError(e.code(), e.message(), QString::fromLatin1(procedure));
   } catch (...) {
     auto [code, text] = detail::currentFailure();
     subReportError(code, text, QString::fromLatin1(procedure));

@@ -83,10 +83,9 @@ QString frmSplash::dataFile(const QString& name) const { return BSXModule::resol
 
 void frmSplash::checkArtwork(const QString& path) {
   if (!QFileInfo(path).isFile())
-    raiseError(err::FileNotFound, QStringLiteral("The data file %1 is missing.").arg(QDir::toNativeSeparators(path)));
+    raiseError(err::FileNotFound, ErrorText(err::Detail::DataFileMissing).arg(QDir::toNativeSeparators(path)));
   if (!artworkIsOurs(path))
-    raiseError(err::InvalidPicture, QStringLiteral("The data file %1 is not the one Bumblesnoot was installed with.")
-                                        .arg(QDir::toNativeSeparators(path)));
+    raiseError(err::InvalidPicture, ErrorText(err::Detail::DataFileForeign).arg(QDir::toNativeSeparators(path)));
 }
 
 void frmSplash::Form_Load() {

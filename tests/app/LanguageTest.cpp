@@ -1,23 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the family's language: each catalogue gives every menu of
 // the main window an access key on every entry, none shared within a menu;
-// without a catalogue the texts stay as they are; the error log stays English;
-// the About box's text is broken into lines of the language's own.
+// without a catalogue the texts stay as they are; the error log stays English
+// while the box shows the failure in the language, its details too; every
+// catalogue is whole; the About box's text is broken into lines of its own.
 #include "FakePlatform.h"
 #include "FixtureApp.h"
 
+#include "app/AppFolder.h"
 #include "app/Translations.h"
 #include "compose/MainWindowHooks.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
+#include "library/EngineCheck.h"
+#include "library/LibraryTables.h"
 #include "present/AboutText.h"
 #include "present/frmInfo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +59,52 @@ QStringList accessKeyFaults(const QString& where, const QList<QAction*>& actions
   return faults;
 }
 
+// The %1, %2, ... of a text, sorted.
+QStringList placeholders(const QString& text) {
+  QStringList found;
+  for (const auto& m : QRegularExpression("%[1-9]").globalMatch(text)) found << m.captured();
+  found.sort();
+  return found;
+}
+
+// The text of the element the reader is on; lupdate writes a control character such as
+// the carriage return as <byte value="xd"/>.
+QString elementText(QXmlStreamReader& xml) {
+  QString text;
+  while (xml.readNext() != QXmlStreamReader::EndElement || xml.name() == QLatin1String("byte")) {
+    if (xml.atEnd()) break;
+    if (xml.isCharacters()) text += xml.text();
+    if (xml.isStartElement() && xml.name() == QLatin1String("byte"))
+      text += QChar(xml.attributes().value("value").mid(1).toUShort(nullptr, 16));
+  }
+  return text;
+}
+
+// What is wrong with a catalogue: a text left untranslated, or translated
+// without one of its placeholders (the path a message names would be lost).
+QStringList catalogueFaults(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {file + " cannot be read"};
+  QStringList faults;
+  QXmlStreamReader xml(&f);
+  QString source;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("source")) {
+      source = elementText(xml);
+    } else if (xml.name() == QLatin1String("translation")) {
+      const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+      const QString translation = elementText(xml);
+      if (unfinished || translation.isEmpty())
+        faults << "untranslated: " + source;
+      else if (placeholders(translation) != placeholders(source))
+        faults << "placeholders differ: " + source + " / " + translation;
+    }
+  }
+  if (xml.hasError()) faults << file + ": " + xml.errorString();
+  return faults;
+}
+
 }  // namespace
 
 class LanguageTest : public QObject {
@@ -57,6 +114,10 @@ class LanguageTest : public QObject {
   void menusKeepTheirAccessKeys_data();
   void menusKeepTheirAccessKeys();
   void errorLogStaysEnglish();
+  void raisedTextsShowInTheLanguage_data();
+  void raisedTextsShowInTheLanguage();
+  void cataloguesAreWhole_data();
+  void cataloguesAreWhole();
   void aboutTextInTheLanguage_data();
   void aboutTextInTheLanguage();
 };
@@ -117,6 +178,73 @@ void LanguageTest::errorLogStaysEnglish() {
   QCOMPARE(fake.messages.size(), 1);
   QVERIFY2(fake.messages.first().text.contains("Fehlertext: Datei nicht gefunden: a.bsn"),
            qPrintable(fake.messages.first().text));
+}
+
+using Raise = std::function<void(const QString& folder)>;
+Q_DECLARE_METATYPE(Raise)
+
+// Failures raised by the procedures themselves, with a path, a nested reason
+// or the engine's own words: the log keeps today's English, the box says it
+// in German.
+void LanguageTest::raisedTextsShowInTheLanguage_data() {
+  QTest::addColumn<Raise>("raise");
+  QTest::addColumn<QString>("logged");  // <folder> is the folder
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("a reason within a reason")
+      << Raise([](const QString& folder) {
+           QFile(folder + "/app").open(QIODevice::WriteOnly);
+           app::appfolder::layOut(folder + "/app", folder + "/data", folder + "/pictures");
+         })
+      << "Path/File access error: the application folder <folder>/app could not be laid out: a file of that name is in "
+         "the way"
+      << "Kein Zugriff auf Datei oder Ordner: der Programmordner <folder>/app konnte nicht eingerichtet werden: eine "
+         "Datei "
+         "dieses Namens ist im Weg";
+  QTest::newRow("a field the table lacks")
+      << Raise([](const QString&) { library::field(BSXModule::groupHdr(), "NO_FIELD"); })
+      << "The table has no field NO_FIELD."
+      << "Die Tabelle hat kein Feld NO_FIELD.";
+  QTest::newRow("the engine's own words")
+      << Raise([](const QString& folder) {
+           library::check(
+               BSXModule::engine(),
+               xb::d4open(BSXModule::engine(), QFile::encodeName(folder + "/NONE.DBF").toStdString()) ? 0 : -1);
+         })
+      << "cannot open <folder>/NONE.DBF: No such file or directory"
+      << "Eine Tabelle der Bildbibliothek konnte nicht geöffnet werden: cannot open <folder>/NONE.DBF: No such file or "
+         "directory";
+}
+
+void LanguageTest::raisedTextsShowInTheLanguage() {
+  QFETCH(Raise, raise);
+  QFETCH(QString, logged);
+  QFETCH(QString, shown);
+  FakePlatform fake;
+  FixtureApp app;
+  QVERIFY2(app.ok(), qPrintable(app.error()));
+  const BSXModule::Translations translations(QLocale("de_DE"), QStringLiteral(BSX_TRANSLATIONS_DIR));
+  QTemporaryDir dir;
+  const QString folder = QDir(dir.path()).canonicalPath();
+  QString log;
+  setErrorLogWriter([&](int, const QString& text, const QString&) { log = text; });
+  guard("Test.proc()", [&] { raise(folder); });
+  setErrorLogWriter({});
+  QCOMPARE(log, logged.replace("<folder>", folder));
+  QCOMPARE(fake.messages.size(), 1);
+  const QString box = fake.messages.first().text;
+  QVERIFY2(box.contains("Fehlertext: " + shown.replace("<folder>", folder) + "\r"), qPrintable(box));
+}
+
+void LanguageTest::cataloguesAreWhole_data() {
+  QTest::addColumn<QString>("file");
+  for (const char* language : {"de", "fr", "es"})
+    QTest::newRow(language) << QStringLiteral(BSX_CATALOGUE_SOURCES "/bumblesnoot_%1.ts").arg(language);
+}
+
+void LanguageTest::cataloguesAreWhole() {
+  QFETCH(QString, file);
+  const QStringList faults = catalogueFaults(file);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 void LanguageTest::aboutTextInTheLanguage_data() {

@@ -148,7 +148,8 @@ void ErrorReportTest::failureConversion() {
         throw 42;
     }
   } catch (...) {
-    got = detail::currentFailure();
+    const auto [gotCode, gotText] = detail::currentFailure();
+    got = {gotCode, gotText.english()};
   }
   QCOMPARE(got.first, code);
   QCOMPARE(got.second, text);
