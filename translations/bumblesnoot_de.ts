@@ -534,6 +534,10 @@ Zum Entsperren halten Sie Strg und Umschalt gedrückt und tippen das Wort „%1�
         <source>This file was not saved in &quot;.BSN&quot; format.</source>
         <translation>Diese Datei wurde nicht im Format „.BSN“ gespeichert.</translation>
     </message>
+    <message>
+        <source>Saved as &quot;%1&quot;</source>
+        <translation>Gespeichert als „%1“</translation>
+    </message>
 </context>
 <context>
     <name>frmBSXMain</name>

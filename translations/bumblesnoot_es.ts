@@ -534,6 +534,10 @@ Para desbloquear, mantenga pulsadas Ctrl y Mayús y escriba la palabra «%1».</
         <source>This file was not saved in &quot;.BSN&quot; format.</source>
         <translation>Este archivo no se guardó en formato «.BSN».</translation>
     </message>
+    <message>
+        <source>Saved as &quot;%1&quot;</source>
+        <translation>Guardado como «%1»</translation>
+    </message>
 </context>
 <context>
     <name>frmBSXMain</name>

@@ -534,6 +534,10 @@ Pour déverrouiller, maintenez Ctrl et Maj enfoncées et tapez le mot « %1 ».<
         <source>This file was not saved in &quot;.BSN&quot; format.</source>
         <translation>Ce fichier n&apos;a pas été enregistré au format « .BSN ».</translation>
     </message>
+    <message>
+        <source>Saved as &quot;%1&quot;</source>
+        <translation>Enregistré sous « %1 »</translation>
+    </message>
 </context>
 <context>
     <name>frmBSXMain</name>

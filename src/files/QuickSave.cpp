@@ -7,6 +7,7 @@
 #include "files/PictureFiles.h"
 #include "model/PictureView.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,7 +19,9 @@ QString quickSaveName(const QDateTime& when, int attempt) {
   return stem + number + QStringLiteral(".bsn");
 }
 
-QString quickSavedText(const QString& name) { return QStringLiteral("Saved as \"%1\"").arg(name); }
+QString quickSavedText(const QString& name) {
+  return QCoreApplication::translate("files", "Saved as \"%1\"").arg(name);
+}
 
 namespace {
 
