@@ -4,6 +4,8 @@
 #include "Ascii.h"
 #include "NumericText.h"
 
+#include <cstring>
+
 namespace xb::detail {
 
 namespace {
@@ -115,23 +117,46 @@ bool KeyExpression::parse(std::string_view text, const std::vector<FieldDef>& fi
   }
 }
 
+namespace {
+
+std::string_view fieldText(const unsigned char* record, int offset, int length) {
+  return {reinterpret_cast<const char*>(record + offset), static_cast<std::size_t>(length)};
+}
+
+}  // namespace
+
+// Every record's key is built at each rebuild and twice at each change of a
+// record, so the usual whole numbers skip the general parser.
 std::string KeyExpression::characterKey(const unsigned char* record) const {
-  std::string key;
-  key.reserve(static_cast<std::size_t>(keyLength_));
+  std::string key(static_cast<std::size_t>(keyLength_), ' ');
+  char* at = key.data();
   for (const auto& p : parts_) {
-    const std::string_view field(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length));
-    if (p.strWidth == 0)
-      key.append(field);
+    const std::string_view field = fieldText(record, p.offset, p.length);
+    bool negative = false;
+    long long magnitude = 0;
+    if (p.strWidth == 0) {
+      std::memcpy(at, field.data(), field.size());
+      at += field.size();
+      continue;
+    }
+    if (NumericText::plainWhole(field, negative, magnitude))
+      NumericText::putStr(negative ? -magnitude : magnitude, p.strWidth, at);
     else
-      key += NumericText::str(NumericText::toDouble(field), p.strWidth);
+      std::memcpy(at, NumericText::str(NumericText::toDouble(field), p.strWidth).data(),
+                  static_cast<std::size_t>(p.strWidth));
+    at += p.strWidth;
   }
   return key;
 }
 
 double KeyExpression::numericKey(const unsigned char* record) const {
   const auto& p = parts_.front();
-  return NumericText::toDouble(
-      std::string_view(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length)));
+  const std::string_view field = fieldText(record, p.offset, p.length);
+  bool negative = false;
+  long long magnitude = 0;
+  if (!NumericText::plainWhole(field, negative, magnitude)) return NumericText::toDouble(field);
+  const auto value = static_cast<double>(magnitude);
+  return negative ? -value : value;  // "-0" is -0.0, as the general parser reads it
 }
 
 }  // namespace xb::detail

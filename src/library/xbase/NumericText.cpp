@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace xb::detail {
 
@@ -64,12 +65,38 @@ std::string NumericText::fromLong(long value, int decimals) {
 
 std::string NumericText::str(double value, int width) {
   const double rounded = std::round(value);
-  std::string s;
-  if (std::fabs(rounded) < 1e18) s = std::to_string(static_cast<long long>(rounded));
-  if (s.empty() || static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  std::string out;
-  rightAlign(s, width, out);
+  std::string out(static_cast<std::size_t>(width), '*');
+  if (std::fabs(rounded) < 1e18) putStr(static_cast<long long>(rounded), width, out.data());
   return out;
+}
+
+void NumericText::putStr(long long value, int width, char* out) {
+  char digits[24];
+  const auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (size > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
+    return;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(width - size));
+  std::memcpy(out + (width - size), digits, static_cast<std::size_t>(size));
+}
+
+bool NumericText::plainWhole(std::string_view text, bool& negative, long long& magnitude) {
+  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  std::size_t i = 0;
+  std::size_t end = text.size();
+  while (i < end && blank(text[i])) ++i;
+  while (end > i && blank(text[end - 1])) --end;
+  negative = i < end && text[i] == '-';
+  if (negative) ++i;
+  magnitude = 0;
+  if (end - i > 15 || (negative && i == end)) return false;
+  for (; i < end; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  return true;
 }
 
 }  // namespace xb::detail

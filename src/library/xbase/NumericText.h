@@ -20,6 +20,12 @@ class NumericText {
   static std::string fromLong(long value, int decimals);
   // STR(value, width): the rounded integer right-aligned; asterisks when too wide.
   static std::string str(double value, int width);
+  // The shape nearly every numeric field holds, read without the general
+  // parser: blanks, an optional minus and at most 15 digits, exact in a
+  // double. False for anything else (toDouble reads that).
+  static bool plainWhole(std::string_view text, bool& negative, long long& magnitude);
+  // str() of a whole number into out[0, width).
+  static void putStr(long long value, int width, char* out);
 };
 
 }  // namespace xb::detail

@@ -46,7 +46,9 @@ void Tag::rebuild(const unsigned char* area, std::uint32_t count, int recordLeng
   entries.reserve(count);
   for (std::uint32_t r = 0; r < count; ++r)
     entries.push_back(entryFor(area + static_cast<std::size_t>(r) * recordLength, r + 1));
-  std::sort(entries.begin(), entries.end(), [this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
+  // Tables are mostly appended in key order, and a renumbering keeps it.
+  const auto inOrder = [this](const TagEntry& a, const TagEntry& b) { return less(a, b); };
+  if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
 }
 
 void Tag::insert(const TagEntry& e) { entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(lowerBound(e)), e); }
