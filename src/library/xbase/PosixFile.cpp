@@ -151,6 +151,14 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool holds(const std::string& path, const std::vector<unsigned char>& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != bytes.size())
+    return false;
+  std::vector<unsigned char> there;
+  return PosixFile::openReadOnly(path).readAll(there) && there == bytes;
+}
+
 bool pathStamp(const std::string& path, FileStamp& out) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;

@@ -52,6 +52,8 @@ class PosixFile {
 };
 
 bool fileExists(const std::string& path);
+// True when the file at path holds exactly bytes.
+bool holds(const std::string& path, const std::vector<unsigned char>& bytes);
 bool pathStamp(const std::string& path, FileStamp& out);
 std::string errnoText();
 

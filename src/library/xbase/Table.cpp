@@ -465,7 +465,7 @@ int Table::append() {
   return r4success;
 }
 
-int Table::writeIndex() {
+int Table::writeIndex(bool unlessSame) {
   if (tags.empty() && !fileExists(indexPath)) {
     indexDirty = false;
     return 0;
@@ -477,8 +477,10 @@ int Table::writeIndex() {
   std::vector<std::uint32_t> lost;
   if (writeUnwritten(lost) != 0) return r4error;
   if (!lost.empty()) return changedElsewhere(std::move(lost));
+  const std::vector<unsigned char> bytes = IndexFile::serialize(*this);
   std::string error;
-  if (!replaceFile(indexPath, IndexFile::serialize(*this), engine->sync, engine->failBesideWrites, nullptr, error))
+  if (!(unlessSame && holds(indexPath, bytes)) &&
+      !replaceFile(indexPath, bytes, engine->sync, engine->failBesideWrites, nullptr, error))
     return fail(e4index, error);
   indexDirty = false;
   return 0;
@@ -600,7 +602,9 @@ int Table::reindex() {
   if (!scope.ok()) return r4error;
   rebuildTags();
   syncPosition();
-  return writeIndex() == 0 ? r4success : r4error;
+  // After a flush the rebuilt index is most often the one on disk already:
+  // its rename would cost more than the whole rebuild.
+  return writeIndex(true) == 0 ? r4success : r4error;
 }
 
 int Table::seekCharacter(std::string_view key) {

@@ -83,7 +83,8 @@ struct Table {
   int pack();
   int packWith(const std::function<int(Table*)>& edit);
   int reindex();
-  int writeIndex();
+  // unlessSame: an index file that holds these very bytes already stays.
+  int writeIndex(bool unlessSame = false);
   int commitArea();
 
   int seekCharacter(std::string_view key);
