@@ -215,6 +215,16 @@ class TestXbaseWritten : public QObject {
       for (std::size_t k = random() % (Width + 1); k < Width; ++k) text[k] = alphabet[random() % 16];
       texts.push_back(text);
     }
+    // Whole numbers as fields hold them, some with a sign, leading zeros or trailing blanks and NULs.
+    for (int i = 0; i < 20000; ++i) {
+      std::string whole = random() % 3 == 0 ? "-" : "";
+      const std::size_t digits = random() % 19;
+      for (std::size_t k = 0; k < digits; ++k) whole += static_cast<char>('0' + random() % (k < 2 ? 2 : 10));
+      const std::size_t tail = random() % 3;
+      const std::size_t room = Width - std::min<std::size_t>(Width, whole.size() + tail);
+      std::string text = std::string(room, random() % 4 == 0 ? '\0' : ' ') + whole + std::string(tail, '\0');
+      texts.push_back(text.substr(0, Width));
+    }
     for (const std::string& text : texts) {
       const std::string record = " " + text;
       const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());

@@ -4,6 +4,7 @@
 #include "Ascii.h"
 #include "NumericText.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace xb::detail {
@@ -132,15 +133,15 @@ std::string KeyExpression::characterKey(const unsigned char* record) const {
   char* at = key.data();
   for (const auto& p : parts_) {
     const std::string_view field = fieldText(record, p.offset, p.length);
-    bool negative = false;
-    long long magnitude = 0;
     if (p.strWidth == 0) {
       std::memcpy(at, field.data(), field.size());
       at += field.size();
       continue;
     }
-    if (NumericText::plainWhole(field, negative, magnitude))
-      NumericText::putStr(negative ? -magnitude : magnitude, p.strWidth, at);
+    bool negative = false;
+    std::string_view digits;
+    if (NumericText::plainWhole(field, negative, digits))
+      NumericText::putStr(negative, digits, p.strWidth, at);
     else
       std::memcpy(at, NumericText::str(NumericText::toDouble(field), p.strWidth).data(),
                   static_cast<std::size_t>(p.strWidth));
@@ -153,8 +154,10 @@ double KeyExpression::numericKey(const unsigned char* record) const {
   const auto& p = parts_.front();
   const std::string_view field = fieldText(record, p.offset, p.length);
   bool negative = false;
-  long long magnitude = 0;
-  if (!NumericText::plainWhole(field, negative, magnitude)) return NumericText::toDouble(field);
+  std::string_view digits;
+  if (!NumericText::plainWhole(field, negative, digits)) return NumericText::toDouble(field);
+  std::int64_t magnitude = 0;
+  for (char c : digits) magnitude = magnitude * 10 + (c - '0');
   const auto value = static_cast<double>(magnitude);
   return negative ? -value : value;  // "-0" is -0.0, as the general parser reads it
 }

@@ -66,36 +66,47 @@ std::string NumericText::fromLong(long value, int decimals) {
 std::string NumericText::str(double value, int width) {
   const double rounded = std::round(value);
   std::string out(static_cast<std::size_t>(width), '*');
-  if (std::fabs(rounded) < 1e18) putStr(static_cast<long long>(rounded), width, out.data());
+  if (std::fabs(rounded) < 1e18) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(rounded)).ptr;
+    const bool negative = text[0] == '-';
+    putStr(negative, std::string_view(text + negative, static_cast<std::size_t>(end - text - negative)), width,
+           out.data());
+  }
   return out;
 }
 
-void NumericText::putStr(long long value, int width, char* out) {
-  char digits[24];
-  const auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  if (size > width) {
-    std::memset(out, '*', static_cast<std::size_t>(width));
+void NumericText::putStr(bool negative, std::string_view digits, int width, char* out) {
+  if (digits.empty()) {  // "-0" too
+    digits = "0";
+    negative = false;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  const std::size_t size = digits.size() + (negative ? 1 : 0);
+  if (size > w) {
+    std::memset(out, '*', w);
     return;
   }
-  std::memset(out, ' ', static_cast<std::size_t>(width - size));
-  std::memcpy(out + (width - size), digits, static_cast<std::size_t>(size));
+  std::memset(out, ' ', w - size);
+  if (negative) out[w - size] = '-';
+  std::memcpy(out + (w - digits.size()), digits.data(), digits.size());
 }
 
-bool NumericText::plainWhole(std::string_view text, bool& negative, long long& magnitude) {
+bool NumericText::plainWhole(std::string_view text, bool& negative, std::string_view& digits) {
   const auto blank = [](char c) { return c == ' ' || c == '\0'; };
-  std::size_t i = 0;
   std::size_t end = text.size();
-  while (i < end && blank(text[i])) ++i;
-  while (end > i && blank(text[end - 1])) --end;
-  negative = i < end && text[i] == '-';
-  if (negative) ++i;
-  magnitude = 0;
-  if (end - i > 15 || (negative && i == end)) return false;
-  for (; i < end; ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') return false;
-    magnitude = magnitude * 10 + (c - '0');
-  }
+  while (end > 0 && blank(text[end - 1])) --end;
+  std::size_t from = end;
+  while (from > 0 && text[from - 1] >= '0' && text[from - 1] <= '9') --from;
+  const std::size_t firstDigit = from;
+  negative = from > 0 && text[from - 1] == '-';
+  if (negative) --from;
+  for (std::size_t i = 0; i < from; ++i)
+    if (!blank(text[i])) return false;
+  if (end - firstDigit > 15 || (negative && firstDigit == end)) return false;
+  std::size_t significant = firstDigit;
+  while (significant < end && text[significant] == '0') ++significant;
+  digits = text.substr(significant, end - significant);
   return true;
 }
 

@@ -146,11 +146,15 @@ int Table::lockFile(bool exclusive) {
   return fail(e4write, "cannot lock " + dbfPath + ": it is replaced again and again");
 }
 
-void Table::takeArea(const std::vector<unsigned char>& bytes, const FileStamp& now) {
+void Table::takeHeader(const std::vector<unsigned char>& bytes, const FileStamp& now) {
   header.assign(bytes.begin(), bytes.begin() + layout.headerLength);
-  area.assign(bytes.begin() + layout.headerLength, bytes.begin() + static_cast<std::ptrdiff_t>(layout.recordsEnd()));
   fileSize = bytes.size();
   stamp = now;
+}
+
+void Table::takeArea(const std::vector<unsigned char>& bytes, const FileStamp& now) {
+  takeHeader(bytes, now);
+  area.assign(bytes.begin() + layout.headerLength, bytes.begin() + static_cast<std::ptrdiff_t>(layout.recordsEnd()));
 }
 
 int Table::load(bool loadIndex) {
@@ -240,8 +244,11 @@ void Table::takeIn(const DbfLayout& fresh, const std::vector<unsigned char>& byt
   const bool grown = freshArea >= area.size() && std::equal(area.begin(), area.end(), from);
   const bool same = grown && freshArea == area.size();
   layout = fresh;
+  if (same) {  // the usual case: the area in memory is the file's already
+    takeHeader(bytes, now);
+    return;
+  }
   takeArea(bytes, now);
-  if (same) return;
   if (!grown) {
     for (auto& t : tags) t->rebuild(area.data(), layout.recordCount, layout.recordLength);
   } else {

@@ -100,6 +100,7 @@ struct Table {
   using Versions = std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>;
   Versions takeBackUnwritten();
   void putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost);
+  void takeHeader(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void takeArea(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void writeFixedStart(const unsigned char start[8]);
 };
