@@ -32,6 +32,9 @@ struct Table {
   detail::DbfLayout layout;
   std::vector<unsigned char> header;  // the file's header bytes as read or written
   std::vector<unsigned char> area;    // recordCount * recordLength bytes
+  // A buffer of the file's size kept between operations (for reading the
+  // file, for a packed area): fresh pages cost a fault each.
+  std::vector<unsigned char> spare;
   std::uint64_t fileSize = 0;
   detail::FileStamp stamp;  // of the file when this process last read or wrote it
   std::vector<std::unique_ptr<Field>> fields;
