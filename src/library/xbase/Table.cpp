@@ -626,12 +626,14 @@ int Table::reindex() {
 int Table::seekCharacter(std::string_view key) {
   if (settle() != 0) return r4error;
   const auto keyLength = static_cast<std::size_t>(selected->key.keyLength());
-  TagEntry probe;
   const bool tooLong = key.size() > keyLength;
-  probe.key = std::string(key.substr(0, keyLength));
-  probe.key.resize(keyLength, ' ');
+  char padded[256];  // a key is at most 254 bytes
+  const std::size_t given = std::min(key.size(), keyLength);
+  std::memcpy(padded, key.data(), given);
+  std::memset(padded + given, ' ', keyLength - given);
+  const std::string_view probe(padded, keyLength);
   if (positionAt(selected->lowerBound(probe)) == r4eof) return r4eof;
-  return !tooLong && selected->entries[pos].key == probe.key ? r4success : r4after;
+  return !tooLong && selected->entries[pos].key == probe ? r4success : r4after;
 }
 
 int Table::seekNumber(double value, bool next) {
