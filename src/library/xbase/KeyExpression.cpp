@@ -129,7 +129,13 @@ std::string_view fieldText(const unsigned char* record, int offset, int length) 
 // Every record's key is built at each rebuild and twice at each change of a
 // record, so the usual whole numbers skip the general parser.
 std::string KeyExpression::characterKey(const unsigned char* record) const {
-  std::string key(static_cast<std::size_t>(keyLength_), ' ');
+  std::string key;
+  characterKey(record, key);
+  return key;
+}
+
+void KeyExpression::characterKey(const unsigned char* record, std::string& key) const {
+  key.resize(static_cast<std::size_t>(keyLength_));
   char* at = key.data();
   for (const auto& p : parts_) {
     const std::string_view field = fieldText(record, p.offset, p.length);
@@ -147,7 +153,6 @@ std::string KeyExpression::characterKey(const unsigned char* record) const {
                   static_cast<std::size_t>(p.strWidth));
     at += p.strWidth;
   }
-  return key;
 }
 
 double KeyExpression::numericKey(const unsigned char* record) const {

@@ -106,7 +106,7 @@ bool NumericText::plainWhole(std::string_view text, bool& negative, std::string_
   if (end - firstDigit > 15 || (negative && firstDigit == end)) return false;
   std::size_t significant = firstDigit;
   while (significant < end && text[significant] == '0') ++significant;
-  digits = text.substr(significant, end - significant);
+  digits = std::string_view(text.data() + significant, end - significant);
   return true;
 }
 

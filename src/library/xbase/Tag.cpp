@@ -61,10 +61,17 @@ std::size_t Tag::find(const TagEntry& e) const {
 }
 
 void Tag::rebuild(const unsigned char* area, std::uint32_t count, int recordLength) {
-  entries.clear();
-  entries.reserve(count);
-  for (std::uint32_t r = 0; r < count; ++r)
-    entries.push_back(entryFor(area + static_cast<std::size_t>(r) * recordLength, r + 1));
+  // Into the entries there are, whose key strings keep their buffers.
+  entries.resize(count);
+  for (std::uint32_t r = 0; r < count; ++r) {
+    TagEntry& e = entries[r];
+    const unsigned char* record = area + static_cast<std::size_t>(r) * recordLength;
+    e.rec = r + 1;
+    if (numeric())
+      e.number = key.numericKey(record);
+    else
+      key.characterKey(record, e.key);
+  }
   // Tables are mostly appended in key order, and a renumbering keeps it.
   const auto order = [this](auto inOrder) {
     if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
