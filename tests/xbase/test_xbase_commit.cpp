@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Packing and changing a table in one commit (d4packWith), and the files
 // written beside a table on the way.
+#include "LibraryCheck.h"
 #include "XbaseFixture.h"
 
 #include <QDir>
@@ -148,6 +149,7 @@ class TestXbaseCommit : public QObject {
     QCOMPARE(readBytes(folder.dtlIndex()), index);
     QVERIFY(besideFiles(folder).isEmpty());
     QCOMPARE(xb::d4recCount(t), 7L);
+    QCOMPARE(check::tagsDisagree(t, check::readItems(t)), std::string());
     QCOMPARE(walkGroup(t, 2).join(' '), QString("0=G2I0.BMP 1=G2I1.BMP 2=G2I2.BMP 3=G2I3.BMP"));
     QCOMPARE(xb::d4close(t), xb::r4success);
     QCOMPARE(readBytes(folder.dtlPath()), table);  // the dropped mark stays dropped

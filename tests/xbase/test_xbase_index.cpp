@@ -218,6 +218,47 @@ class TestXbaseIndex : public QObject {
     QCOMPARE(xb::d4recNo(t), 9L);
   }
 
+  // d4reindex writes the index whenever the file differs from the rebuilt
+  // one, also when the damage came after the open and the table is unchanged.
+  void reindexRepairsTheFileOnDisk_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("byte flipped in the entries") << "flip";
+    QTest::newRow("last byte changed") << "last";
+    QTest::newRow("cut") << "cut";
+    QTest::newRow("removed") << "remove";
+    QTest::newRow("another table's index") << "other";
+  }
+
+  void reindexRepairsTheFileOnDisk() {
+    QFETCH(QString, damage);
+    Folder folder;
+    makeLibrary(folder);
+    const QByteArray good = readBytes(folder.dtlIndex());
+    xb::Table* t = xb::d4open(folder.engine, folder.dtlPath());
+    QVERIFY(t);
+    QByteArray idx = good;
+    if (damage == "flip") idx[HeaderSize + 70] = static_cast<char>(idx[HeaderSize + 70] ^ 0x01);
+    if (damage == "last") idx[idx.size() - 1] = static_cast<char>(idx[idx.size() - 1] + 1);
+    if (damage == "cut") idx.chop(1);
+    if (damage == "other") {
+      Folder other;
+      xb::Table* o = other.createDtl();
+      QVERIFY(appendItem(o, 5, 5));
+      QCOMPARE(xb::d4close(o), xb::r4success);
+      idx = readBytes(other.dtlIndex());
+    }
+    if (damage == "remove")
+      QVERIFY(QFile::remove(QString::fromStdString(folder.dtlIndex())));
+    else
+      QVERIFY(writeBytes(folder.dtlIndex(), idx));
+    QCOMPARE(xb::d4reindex(t), xb::r4success);
+    QCOMPARE(readBytes(folder.dtlIndex()), good);
+    // And an index already right stays as it is.
+    QCOMPARE(xb::d4reindex(t), xb::r4success);
+    QCOMPARE(readBytes(folder.dtlIndex()), good);
+    QCOMPARE(xb::d4close(t), xb::r4success);
+  }
+
   // Without readable definitions there is nothing to rebuild from.
   void unreadableIndexRefused_data() {
     QTest::addColumn<QString>("damage");

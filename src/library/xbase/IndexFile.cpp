@@ -6,6 +6,7 @@
 #include "xbase.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace xb::detail {
 
@@ -79,13 +80,14 @@ std::vector<unsigned char> IndexFile::serialize(const Table& table) {
     const std::size_t kb = keyBytes(*t);
     std::size_t at = out.size();
     out.resize(at + t->entries.size() * (4 + kb), 0);
+    unsigned char* p = out.data() + at;
     for (const auto& e : t->entries) {
-      putU32(out.data() + at, e.rec);
+      putU32(p, e.rec);
       if (t->numeric())
-        putF64(out.data() + at + 4, e.number);
+        putF64(p + 4, e.number);
       else
-        std::copy(e.key.begin(), e.key.end(), out.data() + at + 4);
-      at += 4 + kb;
+        std::memcpy(p + 4, e.key.data(), e.key.size());
+      p += 4 + kb;
     }
   }
   unsigned char* h = out.data();

@@ -4,6 +4,9 @@
 #include "Ascii.h"
 #include "NumericText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace xb::detail {
 
 namespace {
@@ -115,23 +118,53 @@ bool KeyExpression::parse(std::string_view text, const std::vector<FieldDef>& fi
   }
 }
 
+namespace {
+
+std::string_view fieldText(const unsigned char* record, int offset, int length) {
+  return {reinterpret_cast<const char*>(record + offset), static_cast<std::size_t>(length)};
+}
+
+}  // namespace
+
+// Every record's key is built at each rebuild and twice at each change of a
+// record, so the usual whole numbers skip the general parser.
 std::string KeyExpression::characterKey(const unsigned char* record) const {
   std::string key;
-  key.reserve(static_cast<std::size_t>(keyLength_));
-  for (const auto& p : parts_) {
-    const std::string_view field(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length));
-    if (p.strWidth == 0)
-      key.append(field);
-    else
-      key += NumericText::str(NumericText::toDouble(field), p.strWidth);
-  }
+  characterKey(record, key);
   return key;
+}
+
+void KeyExpression::characterKey(const unsigned char* record, std::string& key) const {
+  key.resize(static_cast<std::size_t>(keyLength_));
+  char* at = key.data();
+  for (const auto& p : parts_) {
+    const std::string_view field = fieldText(record, p.offset, p.length);
+    if (p.strWidth == 0) {
+      std::memcpy(at, field.data(), field.size());
+      at += field.size();
+      continue;
+    }
+    bool negative = false;
+    std::string_view digits;
+    if (NumericText::plainWhole(field, negative, digits))
+      NumericText::putStr(negative, digits, p.strWidth, at);
+    else
+      std::memcpy(at, NumericText::str(NumericText::toDouble(field), p.strWidth).data(),
+                  static_cast<std::size_t>(p.strWidth));
+    at += p.strWidth;
+  }
 }
 
 double KeyExpression::numericKey(const unsigned char* record) const {
   const auto& p = parts_.front();
-  return NumericText::toDouble(
-      std::string_view(reinterpret_cast<const char*>(record + p.offset), static_cast<std::size_t>(p.length)));
+  const std::string_view field = fieldText(record, p.offset, p.length);
+  bool negative = false;
+  std::string_view digits;
+  if (!NumericText::plainWhole(field, negative, digits)) return NumericText::toDouble(field);
+  std::int64_t magnitude = 0;
+  for (char c : digits) magnitude = magnitude * 10 + (c - '0');
+  const auto value = static_cast<double>(magnitude);
+  return negative ? -value : value;  // "-0" is -0.0, as the general parser reads it
 }
 
 }  // namespace xb::detail

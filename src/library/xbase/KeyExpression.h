@@ -22,6 +22,7 @@ class KeyExpression {
   Kind kind() const { return kind_; }
   int keyLength() const { return keyLength_; }  // character keys; 8 for numeric ones
   std::string characterKey(const unsigned char* record) const;
+  void characterKey(const unsigned char* record, std::string& out) const;  // into out's own buffer
   double numericKey(const unsigned char* record) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace xb::detail {
 
@@ -64,12 +65,49 @@ std::string NumericText::fromLong(long value, int decimals) {
 
 std::string NumericText::str(double value, int width) {
   const double rounded = std::round(value);
-  std::string s;
-  if (std::fabs(rounded) < 1e18) s = std::to_string(static_cast<long long>(rounded));
-  if (s.empty() || static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  std::string out;
-  rightAlign(s, width, out);
+  std::string out(static_cast<std::size_t>(width), '*');
+  if (std::fabs(rounded) < 1e18) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(rounded)).ptr;
+    const bool negative = text[0] == '-';
+    putStr(negative, std::string_view(text + negative, static_cast<std::size_t>(end - text - negative)), width,
+           out.data());
+  }
   return out;
+}
+
+void NumericText::putStr(bool negative, std::string_view digits, int width, char* out) {
+  if (digits.empty()) {  // "-0" too
+    digits = "0";
+    negative = false;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  const std::size_t size = digits.size() + (negative ? 1 : 0);
+  if (size > w) {
+    std::memset(out, '*', w);
+    return;
+  }
+  std::memset(out, ' ', w - size);
+  if (negative) out[w - size] = '-';
+  std::memcpy(out + (w - digits.size()), digits.data(), digits.size());
+}
+
+bool NumericText::plainWhole(std::string_view text, bool& negative, std::string_view& digits) {
+  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  std::size_t end = text.size();
+  while (end > 0 && blank(text[end - 1])) --end;
+  std::size_t from = end;
+  while (from > 0 && text[from - 1] >= '0' && text[from - 1] <= '9') --from;
+  const std::size_t firstDigit = from;
+  negative = from > 0 && text[from - 1] == '-';
+  if (negative) --from;
+  for (std::size_t i = 0; i < from; ++i)
+    if (!blank(text[i])) return false;
+  if (end - firstDigit > 15 || (negative && firstDigit == end)) return false;
+  std::size_t significant = firstDigit;
+  while (significant < end && text[significant] == '0') ++significant;
+  digits = std::string_view(text.data() + significant, end - significant);
+  return true;
 }
 
 }  // namespace xb::detail

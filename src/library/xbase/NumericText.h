@@ -20,6 +20,13 @@ class NumericText {
   static std::string fromLong(long value, int decimals);
   // STR(value, width): the rounded integer right-aligned; asterisks when too wide.
   static std::string str(double value, int width);
+  // The shape nearly every numeric field holds, read without the general
+  // parser: blanks, an optional minus, at most 15 digits (exact in a
+  // double), blanks. digits gets them without leading zeros (empty for
+  // zero). False for anything else, which toDouble reads.
+  static bool plainWhole(std::string_view text, bool& negative, std::string_view& digits);
+  // str() of such a number into out[0, width).
+  static void putStr(bool negative, std::string_view digits, int width, char* out);
 };
 
 }  // namespace xb::detail

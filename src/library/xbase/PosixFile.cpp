@@ -4,8 +4,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -79,9 +82,11 @@ PosixFile PosixFile::openReadOnly(const std::string& path) {
 }
 
 bool PosixFile::readAll(std::vector<unsigned char>& out) const {
-  out.clear();
   struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    out.clear();
+    return false;
+  }
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (done < out.size()) {
@@ -124,6 +129,31 @@ bool PosixFile::writeAt(std::uint64_t offset, const void* data, std::size_t size
   return true;
 }
 
+bool PosixFile::writeAt(std::uint64_t offset, const Pieces& pieces) const {
+  if (injectedFault()) return false;
+  std::vector<iovec> left;
+  for (const Piece& p : pieces)
+    if (p.size > 0) left.push_back({const_cast<unsigned char*>(p.data), p.size});
+  std::size_t first = 0;
+  while (first < left.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+    const ssize_t n = ::pwritev(fd_, left.data() + first, count, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    offset += static_cast<std::uint64_t>(n);
+    for (auto done = static_cast<std::size_t>(n); done > 0;) {  // past the pieces written, into a piece cut short
+      const std::size_t step = std::min(done, left[first].iov_len);
+      left[first].iov_base = static_cast<unsigned char*>(left[first].iov_base) + step;
+      left[first].iov_len -= step;
+      done -= step;
+      if (left[first].iov_len == 0) ++first;
+    }
+  }
+  return true;
+}
+
 bool PosixFile::sync() const { return fd_ >= 0 && !injectedFault() && ::fsync(fd_) == 0; }
 
 bool PosixFile::stamp(FileStamp& out) const {
@@ -149,6 +179,13 @@ void PosixFile::close() {
 bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool holds(const std::string& path, const std::vector<unsigned char>& bytes, std::vector<unsigned char>& scratch) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != bytes.size())
+    return false;
+  return PosixFile::openReadOnly(path).readAll(scratch) && scratch == bytes;
 }
 
 bool pathStamp(const std::string& path, FileStamp& out) {
@@ -232,6 +269,11 @@ PosixFile createBeside(const std::string& path, std::string& beside) {
 
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
                  PosixFile* keepOpen, std::string& error) {
+  return replaceFile(path, Pieces{{bytes.data(), bytes.size()}}, sync, failBeside, keepOpen, error);
+}
+
+bool replaceFile(const std::string& path, const Pieces& pieces, bool sync, bool failBeside, PosixFile* keepOpen,
+                 std::string& error) {
   std::string beside = path + ".tmp";
   if (failBeside) {
     error = "cannot write " + beside + ": simulated failure";
@@ -249,7 +291,7 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
     ::unlink(beside.c_str());
     return false;
   };
-  if (!out.writeAt(0, bytes.data(), bytes.size()) || ::fchmod(out.fd(), mode) != 0 || (sync && !out.sync()))
+  if (!out.writeAt(0, pieces) || ::fchmod(out.fd(), mode) != 0 || (sync && !out.sync()))
     return abandon("cannot write " + beside);
   // Locked before it becomes the table, so a writer that opens it waits
   // until the caller is done (the index is written under the same lock).

@@ -10,6 +10,13 @@
 
 namespace xb::detail {
 
+// Bytes written one piece after the other, as one write.
+struct Piece {
+  const unsigned char* data;
+  std::size_t size;
+};
+using Pieces = std::vector<Piece>;
+
 // What a file is and when it last changed, to see another writer's work.
 struct FileStamp {
   std::uint64_t device = 0;
@@ -34,9 +41,12 @@ class PosixFile {
   static PosixFile openReadOnly(const std::string& path);
 
   bool isOpen() const { return fd_ >= 0; }
+  // The whole file into out, which keeps its capacity: a buffer used again
+  // costs no fresh pages.
   bool readAll(std::vector<unsigned char>& out) const;
   bool readAt(std::uint64_t offset, void* data, std::size_t size) const;
   bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
+  bool writeAt(std::uint64_t offset, const Pieces& pieces) const;
   bool sync() const;
   bool stamp(FileStamp& out) const;
   // Whole-file fcntl record lock, waiting for other processes' locks. The
@@ -52,6 +62,8 @@ class PosixFile {
 };
 
 bool fileExists(const std::string& path);
+// True when the file at path holds exactly bytes; scratch is for reading it.
+bool holds(const std::string& path, const std::vector<unsigned char>& bytes, std::vector<unsigned char>& scratch);
 bool pathStamp(const std::string& path, FileStamp& out);
 std::string errnoText();
 
@@ -61,6 +73,8 @@ std::string errnoText();
 // folder and removes the beside files a killed writer left for path. On success and when keepOpen is given it receives
 // the new file open for reading and writing, still locked. On failure path is untouched and the beside file removed;
 // error gets the reason.
+bool replaceFile(const std::string& path, const Pieces& pieces, bool sync, bool failBeside, PosixFile* keepOpen,
+                 std::string& error);
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, bool sync, bool failBeside,
                  PosixFile* keepOpen, std::string& error);
 

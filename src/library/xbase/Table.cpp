@@ -60,23 +60,22 @@ class WriteScope {
 };
 
 // The table as d4packWith found it, moved aside while the copy is edited:
-// put back when the edit or the commit fails.
+// put back when the edit or the commit fails. The tags are renumbered in
+// place for the copy and built from the records again for the way back.
 struct Snapshot {
   DbfLayout layout;
   std::vector<unsigned char> area;
-  std::vector<std::vector<TagEntry>> entries;
   Tag* selected = nullptr;
   std::uint32_t recNo = 0;
   bool indexDirty = false;
 
   explicit Snapshot(Table& t)
-      : layout(t.layout), area(std::move(t.area)), selected(t.selected), recNo(t.recNo), indexDirty(t.indexDirty) {
-    for (const auto& tag : t.tags) entries.push_back(std::move(tag->entries));
-  }
+      : layout(t.layout), area(std::move(t.area)), selected(t.selected), recNo(t.recNo), indexDirty(t.indexDirty) {}
   void restore(Table& t) {
     t.layout = std::move(layout);
+    t.spare = std::move(t.area);
     t.area = std::move(area);
-    for (std::size_t i = 0; i < t.tags.size(); ++i) t.tags[i]->entries = std::move(entries[i]);
+    for (auto& tag : t.tags) tag->rebuild(t.area.data(), t.layout.recordCount, t.layout.recordLength);
     t.selected = selected;
     t.indexDirty = indexDirty;
     t.staging = t.appending = t.changed = false;
@@ -97,6 +96,7 @@ void packFrom(Table& t, const Snapshot& old) {
   const std::uint32_t count = old.layout.recordCount;
   const unsigned char* pending = t.changed && t.recNo > 0 ? t.buffer.data() : nullptr;
   std::vector<std::uint32_t> renumbered(static_cast<std::size_t>(count) + 1, 0);
+  t.area = std::move(t.spare);
   t.area.clear();
   t.area.reserve(old.area.size());
   std::uint32_t live = 0;
@@ -108,13 +108,15 @@ void packFrom(Table& t, const Snapshot& old) {
     renumbered[r] = ++live;
   }
   t.layout.recordCount = live;
-  for (std::size_t i = 0; i < t.tags.size(); ++i) {
-    Tag& tag = *t.tags[i];
-    tag.entries.clear();
-    tag.entries.reserve(live);
-    for (TagEntry e : old.entries[i]) {
-      if ((e.rec = renumbered[e.rec]) != 0) tag.entries.push_back(std::move(e));
+  for (auto& owned : t.tags) {
+    Tag& tag = *owned;
+    auto kept = tag.entries.begin();
+    for (auto e = tag.entries.begin(); e != tag.entries.end(); ++e) {
+      if ((e->rec = renumbered[e->rec]) == 0) continue;
+      if (kept != e) *kept = std::move(*e);
+      ++kept;
     }
+    tag.entries.erase(kept, tag.entries.end());
     if (pending && renumbered[t.recNo] != 0) {
       const std::uint32_t now = renumbered[t.recNo];
       const TagEntry before = tag.entryFor(old.area.data() + static_cast<std::size_t>(t.recNo - 1) * length, now);
@@ -146,11 +148,15 @@ int Table::lockFile(bool exclusive) {
   return fail(e4write, "cannot lock " + dbfPath + ": it is replaced again and again");
 }
 
-void Table::takeArea(const std::vector<unsigned char>& bytes, const FileStamp& now) {
+void Table::takeHeader(const std::vector<unsigned char>& bytes, const FileStamp& now) {
   header.assign(bytes.begin(), bytes.begin() + layout.headerLength);
-  area.assign(bytes.begin() + layout.headerLength, bytes.begin() + static_cast<std::ptrdiff_t>(layout.recordsEnd()));
   fileSize = bytes.size();
   stamp = now;
+}
+
+void Table::takeArea(const std::vector<unsigned char>& bytes, const FileStamp& now) {
+  takeHeader(bytes, now);
+  area.assign(bytes.begin() + layout.headerLength, bytes.begin() + static_cast<std::ptrdiff_t>(layout.recordsEnd()));
 }
 
 int Table::load(bool loadIndex) {
@@ -159,7 +165,7 @@ int Table::load(bool loadIndex) {
     PosixFile& file;
     ~Release() { file.unlock(); }
   } release{file};
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char>& bytes = spare;
   FileStamp now;
   if (!file.stamp(now) || !file.readAll(bytes)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
   std::string error;
@@ -201,7 +207,7 @@ int Table::refresh(bool whole, std::vector<std::uint32_t>& lost) {
   FileStamp now;
   if (!file.stamp(now)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
   if (!whole && now == stamp && headerAsSeen()) return 0;
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char>& bytes = spare;
   if (!file.readAll(bytes)) return fail(e4read, "cannot read " + dbfPath + ": " + errnoText());
   DbfLayout fresh;
   std::string error;
@@ -240,8 +246,11 @@ void Table::takeIn(const DbfLayout& fresh, const std::vector<unsigned char>& byt
   const bool grown = freshArea >= area.size() && std::equal(area.begin(), area.end(), from);
   const bool same = grown && freshArea == area.size();
   layout = fresh;
+  if (same) {  // the usual case: the area in memory is the file's already
+    takeHeader(bytes, now);
+    return;
+  }
   takeArea(bytes, now);
-  if (same) return;
   if (!grown) {
     for (auto& t : tags) t->rebuild(area.data(), layout.recordCount, layout.recordLength);
   } else {
@@ -465,7 +474,7 @@ int Table::append() {
   return r4success;
 }
 
-int Table::writeIndex() {
+int Table::writeIndex(bool unlessSame) {
   if (tags.empty() && !fileExists(indexPath)) {
     indexDirty = false;
     return 0;
@@ -477,8 +486,10 @@ int Table::writeIndex() {
   std::vector<std::uint32_t> lost;
   if (writeUnwritten(lost) != 0) return r4error;
   if (!lost.empty()) return changedElsewhere(std::move(lost));
+  const std::vector<unsigned char> bytes = IndexFile::serialize(*this);
   std::string error;
-  if (!replaceFile(indexPath, IndexFile::serialize(*this), engine->sync, engine->failBesideWrites, nullptr, error))
+  if (!(unlessSame && holds(indexPath, bytes, spare)) &&
+      !replaceFile(indexPath, bytes, engine->sync, engine->failBesideWrites, nullptr, error))
     return fail(e4index, error);
   indexDirty = false;
   return 0;
@@ -505,15 +516,18 @@ int Table::flush() {
 
 namespace {
 
-// The live records of area, in their order.
-std::vector<unsigned char> liveRecords(const std::vector<unsigned char>& area, std::size_t recordLength) {
-  std::vector<unsigned char> live;
+// The live records of area, in their order, into live: a run of them at a time.
+void liveRecords(const std::vector<unsigned char>& area, std::size_t recordLength, std::vector<unsigned char>& live) {
+  live.clear();
   live.reserve(area.size());
-  for (std::size_t at = 0; at < area.size(); at += recordLength)
-    if (area[at] != dbf::DeletedFlag)
-      live.insert(live.end(), area.begin() + static_cast<std::ptrdiff_t>(at),
-                  area.begin() + static_cast<std::ptrdiff_t>(at + recordLength));
-  return live;
+  const auto at = [&](std::size_t offset) { return area.begin() + static_cast<std::ptrdiff_t>(offset); };
+  std::size_t run = 0;
+  for (std::size_t offset = 0; offset < area.size(); offset += recordLength) {
+    if (area[offset] != dbf::DeletedFlag) continue;
+    live.insert(live.end(), at(run), at(offset));
+    run = offset + recordLength;
+  }
+  live.insert(live.end(), at(run), area.end());
 }
 
 }  // namespace
@@ -522,17 +536,17 @@ std::vector<unsigned char> liveRecords(const std::vector<unsigned char>& area, s
 // it; the index follows. On failure the file is untouched.
 int Table::commitArea() {
   layout.recordCount = static_cast<std::uint32_t>(area.size() / layout.recordLength);
-  std::vector<unsigned char> bytes = layout.headerBytes();
-  bytes.insert(bytes.end(), area.begin(), area.end());
-  bytes.push_back(dbf::EndMark);
+  std::vector<unsigned char> start = layout.headerBytes();
+  const unsigned char end = dbf::EndMark;
   std::string error;
   PosixFile replaced;
-  if (!replaceFile(dbfPath, bytes, engine->sync, engine->failBesideWrites, &replaced, error))
+  if (!replaceFile(dbfPath, {{start.data(), start.size()}, {area.data(), area.size()}, {&end, 1}}, engine->sync,
+                   engine->failBesideWrites, &replaced, error))
     return fail(e4write, "pack of " + dbfPath + " failed: " + error);
   file = std::move(replaced);  // locked already: the lock goes on with it
   unwritten.clear();           // in the new file with the rest
-  header = layout.headerBytes();
-  fileSize = bytes.size();
+  fileSize = start.size() + area.size() + 1;
+  header = std::move(start);
   headerDirty = false;
   indexDirty = true;
   return 0;
@@ -545,13 +559,16 @@ int Table::pack() {
   WriteScope scope(*this, true);
   if (!scope.ok()) return r4error;
   const DbfLayout before = layout;
-  std::vector<unsigned char> live = liveRecords(area, layout.recordLength);
+  std::vector<unsigned char> live = std::move(spare);
+  liveRecords(area, layout.recordLength, live);
   std::swap(area, live);
-  if (commitArea() != 0) {
+  const int committed = commitArea();
+  if (committed != 0) {
     std::swap(area, live);
     layout = before;
-    return r4error;
   }
+  spare = std::move(live);
+  if (committed != 0) return r4error;
   rebuildTags();
   const int rc = writeIndex();
   positionAt(0);
@@ -588,6 +605,7 @@ int Table::packWith(const std::function<int(Table*)>& edit) {
     old.restore(*this);
     return r4error;
   }
+  spare = std::move(old.area);
   const int written = writeIndex();  // the edit kept the tags in step
   positionAt(0);
   return written == 0 ? r4success : r4error;
@@ -600,18 +618,22 @@ int Table::reindex() {
   if (!scope.ok()) return r4error;
   rebuildTags();
   syncPosition();
-  return writeIndex() == 0 ? r4success : r4error;
+  // After a flush the rebuilt index is most often the one on disk already:
+  // its rename would cost more than the whole rebuild.
+  return writeIndex(true) == 0 ? r4success : r4error;
 }
 
 int Table::seekCharacter(std::string_view key) {
   if (settle() != 0) return r4error;
   const auto keyLength = static_cast<std::size_t>(selected->key.keyLength());
-  TagEntry probe;
   const bool tooLong = key.size() > keyLength;
-  probe.key = std::string(key.substr(0, keyLength));
-  probe.key.resize(keyLength, ' ');
+  char padded[256];  // a key is at most 254 bytes
+  const std::size_t given = std::min(key.size(), keyLength);
+  std::memcpy(padded, key.data(), given);
+  std::memset(padded + given, ' ', keyLength - given);
+  const std::string_view probe(padded, keyLength);
   if (positionAt(selected->lowerBound(probe)) == r4eof) return r4eof;
-  return !tooLong && selected->entries[pos].key == probe.key ? r4success : r4after;
+  return !tooLong && selected->entries[pos].key == probe ? r4success : r4after;
 }
 
 int Table::seekNumber(double value, bool next) {

@@ -32,6 +32,9 @@ struct Table {
   detail::DbfLayout layout;
   std::vector<unsigned char> header;  // the file's header bytes as read or written
   std::vector<unsigned char> area;    // recordCount * recordLength bytes
+  // A buffer of the file's size kept between operations (for reading the
+  // file, for a packed area): fresh pages cost a fault each.
+  std::vector<unsigned char> spare;
   std::uint64_t fileSize = 0;
   detail::FileStamp stamp;  // of the file when this process last read or wrote it
   std::vector<std::unique_ptr<Field>> fields;
@@ -83,7 +86,8 @@ struct Table {
   int pack();
   int packWith(const std::function<int(Table*)>& edit);
   int reindex();
-  int writeIndex();
+  // unlessSame: an index file that holds these very bytes already stays.
+  int writeIndex(bool unlessSame = false);
   int commitArea();
 
   int seekCharacter(std::string_view key);
@@ -99,6 +103,7 @@ struct Table {
   using Versions = std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>>;
   Versions takeBackUnwritten();
   void putBackUnwritten(const Versions& mine, std::vector<std::uint32_t>& lost);
+  void takeHeader(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void takeArea(const std::vector<unsigned char>& bytes, const detail::FileStamp& now);
   void writeFixedStart(const unsigned char start[8]);
 };

@@ -15,23 +15,42 @@ TagEntry Tag::entryFor(const unsigned char* record, std::uint32_t rec) const {
   return e;
 }
 
-bool Tag::less(const TagEntry& a, const TagEntry& b) const {
-  if (numeric()) {
-    if (a.number != b.number) return a.number < b.number;
-  } else {
-    const int c = a.key.compare(b.key);  // char_traits<char> compares as unsigned bytes
-    if (c != 0) return c < 0;
-  }
-  return a.rec < b.rec;
+namespace {
+
+// The order of each kind, chosen once per search or sort rather than at
+// every comparison.
+inline bool byNumber(const TagEntry& a, const TagEntry& b) {
+  return a.number != b.number ? a.number < b.number : a.rec < b.rec;
 }
+
+inline bool byKey(const TagEntry& a, const TagEntry& b) {
+  const int c = a.key.compare(b.key);  // char_traits<char> compares as unsigned bytes
+  return c != 0 ? c < 0 : a.rec < b.rec;
+}
+
+}  // namespace
+
+bool Tag::less(const TagEntry& a, const TagEntry& b) const { return numeric() ? byNumber(a, b) : byKey(a, b); }
 
 bool Tag::sameKey(const TagEntry& a, const TagEntry& b) const {
   return numeric() ? a.number == b.number : a.key == b.key;
 }
 
 std::size_t Tag::lowerBound(const TagEntry& e) const {
-  const auto it = std::lower_bound(entries.begin(), entries.end(), e,
-                                   [this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
+  const auto it = numeric() ? std::lower_bound(entries.begin(), entries.end(), e, byNumber)
+                            : std::lower_bound(entries.begin(), entries.end(), e, byKey);
+  return static_cast<std::size_t>(it - entries.begin());
+}
+
+std::size_t Tag::lowerBound(std::string_view probe) const {
+  // Keys are short and differ early: a byte loop beats a call of memcmp.
+  const auto below = [](const TagEntry& a, std::string_view k) {
+    const std::size_t n = std::min(a.key.size(), k.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (a.key[i] != k[i]) return static_cast<unsigned char>(a.key[i]) < static_cast<unsigned char>(k[i]);
+    return a.key.size() < k.size();
+  };
+  const auto it = std::lower_bound(entries.begin(), entries.end(), probe, below);
   return static_cast<std::size_t>(it - entries.begin());
 }
 
@@ -42,11 +61,25 @@ std::size_t Tag::find(const TagEntry& e) const {
 }
 
 void Tag::rebuild(const unsigned char* area, std::uint32_t count, int recordLength) {
-  entries.clear();
-  entries.reserve(count);
-  for (std::uint32_t r = 0; r < count; ++r)
-    entries.push_back(entryFor(area + static_cast<std::size_t>(r) * recordLength, r + 1));
-  std::sort(entries.begin(), entries.end(), [this](const TagEntry& a, const TagEntry& b) { return less(a, b); });
+  // Into the entries there are, whose key strings keep their buffers.
+  entries.resize(count);
+  for (std::uint32_t r = 0; r < count; ++r) {
+    TagEntry& e = entries[r];
+    const unsigned char* record = area + static_cast<std::size_t>(r) * recordLength;
+    e.rec = r + 1;
+    if (numeric())
+      e.number = key.numericKey(record);
+    else
+      key.characterKey(record, e.key);
+  }
+  // Tables are mostly appended in key order, and a renumbering keeps it.
+  const auto order = [this](auto inOrder) {
+    if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
+  };
+  if (numeric())
+    order(byNumber);
+  else
+    order(byKey);
 }
 
 void Tag::insert(const TagEntry& e) { entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(lowerBound(e)), e); }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xb {
@@ -33,6 +34,8 @@ struct Tag {
 
   // First position whose entry is not less than e.
   std::size_t lowerBound(const TagEntry& e) const;
+  // First position whose character key is not below probe (of the key length).
+  std::size_t lowerBound(std::string_view probe) const;
   // Position of exactly this entry, or entries.size().
   std::size_t find(const TagEntry& e) const;
 
