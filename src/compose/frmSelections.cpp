@@ -182,7 +182,8 @@ void frmSelections::closeWindow() {
 void frmSelections::takeItem(int item) {
   Globals::subLoadItem(composition().currentGroup, item, true, true);
   closeWindow();
-  Globals::subRedraw();
+  // Only the group's item changed: its old and new places are all that need drawing.
+  Globals::subRedrawChanged();
   Globals::subRepaint();
   playSound(Sound::PartChosen);
 }

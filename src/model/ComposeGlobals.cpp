@@ -31,6 +31,27 @@ CurrentItem readPlacement(xb::Table* table) {
   return placed;
 }
 
+using ItemImages = std::array<QImage, raster::picture::GroupCount>;
+
+ItemImages itemImages(const PictureView& view) {
+  ItemImages holders;
+  for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
+  return holders;
+}
+
+// What the view's picture was drawn from last, for the next subRedrawChanged().
+raster::DrawnPicture& drawnPicture() {
+  static raster::DrawnPicture drawn;
+  return drawn;
+}
+
+void redrawWhole(PictureView& view, const ItemImages& holders) {
+  view.clearPicture();
+  QImage& picture = view.pictureImage();
+  raster::drawCurrentItems(picture, composition().currentItems, holders);
+  drawnPicture().record(picture, view.templatePicture(), composition().currentItems, holders);
+}
+
 }  // namespace
 
 namespace Globals {
@@ -90,10 +111,18 @@ QString fncSetImageName(const QString& fileName) {
 void subRedraw() {
   guard("Globals.subRedraw()", [] {
     PictureView& view = model::requireView();
-    std::array<QImage, raster::picture::GroupCount> holders;
-    for (size_t group = 0; group < holders.size(); ++group) holders[group] = view.itemImage(static_cast<int>(group));
-    view.clearPicture();
-    raster::drawCurrentItems(view.pictureImage(), composition().currentItems, holders);
+    redrawWhole(view, itemImages(view));
+    view.refreshPicture();
+  });
+}
+
+void subRedrawChanged() {
+  // The same procedure as subRedraw to the error reports.
+  guard("Globals.subRedraw()", [] {
+    PictureView& view = model::requireView();
+    const ItemImages holders = itemImages(view);
+    if (!drawnPicture().redrawChanged(view.pictureImage(), view.templatePicture(), composition().currentItems, holders))
+      redrawWhole(view, holders);
     view.refreshPicture();
   });
 }

@@ -40,4 +40,9 @@ QString fncSetImageName(const QString& fileName);
 // item over it with the AND overlay. The paint is not replayed here.
 void subRedraw();
 
+// The same picture as subRedraw makes, redrawing only the places of the
+// groups whose item changed while the picture still holds the last redraw
+// untouched (no paint, no other drawing since); else the whole of it.
+void subRedrawChanged();
+
 }  // namespace Globals

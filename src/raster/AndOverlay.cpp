@@ -11,15 +11,27 @@ namespace raster {
 
 namespace {
 
-// Four pixels at a time: the compiler does not vectorise this loop at -O2.
+#ifdef __SSE2__
+inline void and4(quint32* __restrict out, const quint32* __restrict in) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(a, b));
+}
+#endif
+
+// Four pixels at a time, as the compiler does not vectorise this loop at -O2;
+// sixteen per turn, so that the loop's own work and where its code happens to
+// lie cost little beside the memory it moves.
 void andRow(quint32* __restrict out, const quint32* __restrict in, int width) {
   int x = 0;
 #ifdef __SSE2__
-  for (; x + 4 <= width; x += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(a, b));
+  for (; x + 16 <= width; x += 16) {
+    and4(out + x, in + x);
+    and4(out + x + 4, in + x + 4);
+    and4(out + x + 8, in + x + 8);
+    and4(out + x + 12, in + x + 12);
   }
+  for (; x + 4 <= width; x += 4) and4(out + x, in + x);
 #endif
   for (; x < width; ++x) out[x] &= in[x];
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 QImage solid(int w, int h, QRgb colour) {
@@ -62,6 +64,10 @@ class ComposeRasterTest : public QObject {
   void redrawItems();
   void redrawStartsFromBackground();
   void clearWithoutBackground();
+  void redrawOfChangesEqualsWhole_data();
+  void redrawOfChangesEqualsWhole();
+  void redrawOfChangesRefused_data();
+  void redrawOfChangesRefused();
   void partsCaptions_data();
   void partsCaptions();
 };
@@ -188,6 +194,106 @@ void ComposeRasterTest::clearWithoutBackground() {
   QImage picture = patterned(30, 20);
   raster::clearToBackground(picture, QImage(), qRgb(255, 255, 255));
   QCOMPARE(picture, solid(30, 20, qRgb(255, 255, 255)));
+}
+
+void ComposeRasterTest::redrawOfChangesEqualsWhole_data() {
+  QTest::addColumn<unsigned>("seed");
+  QTest::addColumn<int>("maxChanged");
+  // One group at a time as a pick changes it, or several at once as a face of the demo.
+  QTest::newRow("one group, seed 1") << 1u << 1;
+  QTest::newRow("one group, seed 2") << 2u << 1;
+  QTest::newRow("up to three groups") << 3u << 3;
+  QTest::newRow("up to seven groups") << 4u << 7;
+}
+
+void ComposeRasterTest::redrawOfChangesEqualsWhole() {
+  QFETCH(unsigned, seed);
+  QFETCH(int, maxChanged);
+  std::mt19937 random(seed);
+  const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const QImage background = patterned(100, 80);
+  // Shared by several groups, and one group's image replaced by an equal copy.
+  std::vector<QImage> pool = {item(25, 18), item(12, 9), item(40, 30), item(7, 60), item(110, 5), QImage()};
+  std::array<QImage, 7> holders;
+  CurrentItems items{};
+  QImage picture;
+  raster::clearToBackground(picture, background, 0);
+  raster::drawCurrentItems(picture, items, holders);
+  raster::DrawnPicture drawn;
+  drawn.record(picture, background, items, holders);
+
+  for (int step = 0; step < 300; ++step) {
+    const int changes = between(0, maxChanged);  // none: the same item picked again
+    for (int c = 0; c < changes; ++c) {
+      const auto g = static_cast<size_t>(between(0, 6));
+      switch (between(0, 4)) {
+        case 0:
+          items[g].item = -1;
+          break;
+        case 1:  // the same place, another image
+          holders[g] = between(0, 1) ? pool[static_cast<size_t>(between(0, 5))] : holders[g].copy();
+          break;
+        case 2:  // another number only
+          items[g].item = short(between(0, 9));
+          break;
+        default:
+          items[g] = {short(between(0, 9)), short(between(-30, 110)), short(between(-30, 90)), short(between(-2, 45)),
+                      short(between(-2, 65))};
+          holders[g] = pool[static_cast<size_t>(between(0, 5))];
+      }
+    }
+    QVERIFY(drawn.redrawChanged(picture, background, items, holders));
+    if (picture != reference(background, items, holders)) QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
+  }
+}
+
+void ComposeRasterTest::redrawOfChangesRefused_data() {
+  QTest::addColumn<QString>("meanwhile");
+  QTest::newRow("nothing recorded") << "forget";
+  QTest::newRow("a pixel set") << "pixel";
+  QTest::newRow("a painter's fill") << "painter";
+  QTest::newRow("a write through bits()") << "bits";
+  QTest::newRow("the picture replaced by an equal copy") << "copy";
+  QTest::newRow("another background of the same pixels") << "background";
+}
+
+void ComposeRasterTest::redrawOfChangesRefused() {
+  QFETCH(QString, meanwhile);
+  QImage background = patterned(60, 50);
+  std::array<QImage, 7> holders;
+  holders[1] = item(20, 20);
+  CurrentItems items{};
+  items[1] = {0, 5, 5, 20, 20};
+  QImage picture;
+  raster::clearToBackground(picture, background, 0);
+  raster::drawCurrentItems(picture, items, holders);
+  raster::DrawnPicture drawn;
+  if (meanwhile != "forget") drawn.record(picture, background, items, holders);
+
+  if (meanwhile == "pixel") {
+    picture.setPixel(40, 40, qRgb(255, 0, 0));
+  } else if (meanwhile == "painter") {
+    QPainter painter(&picture);
+    painter.fillRect(QRect(30, 30, 5, 5), Qt::green);
+  } else if (meanwhile == "bits") {
+    reinterpret_cast<QRgb*>(picture.bits())[0] = qRgb(0, 0, 255);
+  } else if (meanwhile == "copy") {
+    picture = picture.copy();
+  } else if (meanwhile == "background") {
+    background = background.copy();
+  }
+  items[1] = {1, 30, 20, 20, 20};
+  const QImage before = picture.copy();
+  QVERIFY(!drawn.redrawChanged(picture, background, items, holders));
+  QCOMPARE(picture, before);
+
+  // A whole redraw recorded again lets the next one redraw only what changed.
+  raster::clearToBackground(picture, background, 0);
+  raster::drawCurrentItems(picture, items, holders);
+  drawn.record(picture, background, items, holders);
+  items[1] = {2, 10, 25, 20, 20};
+  QVERIFY(drawn.redrawChanged(picture, background, items, holders));
+  QCOMPARE(picture, reference(background, items, holders));
 }
 
 void ComposeRasterTest::partsCaptions_data() {

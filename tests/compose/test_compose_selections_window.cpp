@@ -13,6 +13,7 @@
 #include "compose/frmSelectionsSlot.h"
 #include "library/EngineCheck.h"
 #include "model/ComposeGlobals.h"
+#include "paint/Repaint.h"
 #include "raster/ColorRef.h"
 #include "raster/ItemKey.h"
 
@@ -25,6 +26,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <random>
 
 using namespace painttest;
 
@@ -134,6 +137,23 @@ Snapshot snapshot(const Session& s) {
   return shot;
 }
 
+// The slow reference of the picture the model describes: the current items
+// ANDed onto the template, then each paint point flooded where its pixel still
+// shows the colour it replaced.
+QImage expectedOfModel() {
+  QList<QPair<int, int>> groupItems;
+  for (int g = 0; g < 7; ++g)
+    if (composition().currentItems[static_cast<size_t>(g)].item >= 0)
+      groupItems << qMakePair(g, int(composition().currentItems[static_cast<size_t>(g)].item));
+  QImage expected = expectedPicture(groupItems);
+  for (const PaintPoint& point : paint::validPoints(paintState())) {
+    const QPoint at(point.x, point.y);
+    if (expected.valid(at) && raster::colorref::fromQRgb(expected.pixel(at)) == point.surfaceColor)
+      expected = referenceFill(expected, at, raster::colorref::toQRgb(point.paintColor));
+  }
+  return expected;
+}
+
 }  // namespace
 
 class SelectionsWindowTest : public QObject {
@@ -156,6 +176,8 @@ class SelectionsWindowTest : public QObject {
   void escapeDoesNothing();
   void emptySlotChangesNothing();
   void choosingRedrawsAndRepaints();
+  void randomPicksDrawTheWholePicture_data();
+  void randomPicksDrawTheWholePicture();
   void badPictureReported_data();
   void badPictureReported();
   void badPictureFurtherDown_data();
@@ -454,6 +476,48 @@ void SelectionsWindowTest::choosingRedrawsAndRepaints() {
   QCOMPARE(controls(s.form).picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
   QVERIFY(buttonShows(s, 0, 2));
   QCOMPARE(paintState().pointCount, short(2));
+  QVERIFY(s.fake.messages.isEmpty());
+}
+
+void SelectionsWindowTest::randomPicksDrawTheWholePicture_data() {
+  QTest::addColumn<unsigned>("seed");
+  QTest::newRow("seed 1") << 1u;
+  QTest::newRow("seed 2") << 2u;
+  QTest::newRow("seed 3") << 3u;
+}
+
+// A pick redraws only the places of the group's old and new item while the
+// picture holds the last redraw: after any mix of picks, paint clicks and new
+// pictures, each pick leaves the picture a whole redraw and repaint would.
+void SelectionsWindowTest::randomPicksDrawTheWholePicture() {
+  QFETCH(unsigned, seed);
+  std::mt19937 random(seed);
+  const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::array<QRgb, 3> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  Session s;  // groups of 3, 2, 1, 0, 5, 2 and 1 items; their places overlap
+  QVERIFY(s.app.ok());
+  for (int step = 0; step < 60; ++step) {
+    // Mostly picks: once painted, a picture is redrawn whole until a new one starts.
+    const int what = between(0, 19);
+    if (what <= 1) {
+      s.form->newPicture();
+      continue;
+    }
+    if (what == 2) {
+      paintState().paintColor = raster::colorref::fromQRgb(colours[static_cast<size_t>(between(0, 2))]);
+      QTest::mouseClick(controls(s.form).picImageWindow, Qt::LeftButton, {}, QPoint(between(0, 404), between(0, 387)));
+      continue;
+    }
+    int group = between(0, 5);
+    if (group >= 3) ++group;  // the empty group opens no window
+    QPointer<frmSelections> w = openFor(s, group);
+    press(controls(w).vsbScrollBar, QStringLiteral("D ").repeated(between(0, 4)));
+    QTest::mouseClick(controls(w).picSelection[static_cast<size_t>(between(0, 3))], Qt::LeftButton);
+    if (s.form->pictureImage() != expectedOfModel()) QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
+    QTRY_VERIFY(w.isNull());
+  }
+  QCOMPARE(controls(s.form).picImageWindow->grab().toImage().convertToFormat(QImage::Format_RGB32),
+           s.form->pictureImage());
   QVERIFY(s.fake.messages.isEmpty());
 }
 

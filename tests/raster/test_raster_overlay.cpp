@@ -59,6 +59,8 @@ void TestImagingOverlay::clippedAtBothEdges_data() {
   QTest::newRow("off the source") << QSize(40, 30) << QSize(12, 9) << QRect(12, 0, 4, 4) << QPoint(0, 0);
   QTest::newRow("one pixel at the target's corner")
       << QSize(40, 30) << QSize(12, 9) << QRect(0, 0, 12, 9) << QPoint(-11, -8);
+  QTest::newRow("rows longer than one turn of the loop")
+      << QSize(80, 30) << QSize(53, 9) << QRect(0, 0, 53, 9) << QPoint(3, 4);
   QTest::newRow("empty rectangle") << QSize(40, 30) << QSize(12, 9) << QRect(3, 3, 0, 5) << QPoint(0, 0);
 }
 
