@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -285,6 +286,7 @@ std::optional<int> endAtOnce(int& argc, char** argv) {
 
 int run(int argc, char** argv) {
   startupTiming().markEntry();
+  limitHeaps();
   if (const std::optional<int> rc = endAtOnce(argc, argv)) return *rc;
   // A thumbnail is made without a screen, wherever a file manager runs it.
   if (app::cmdline::parse(app::cmdline::withoutQtOptions(argumentList(argc, argv))).options.thumbnail)
@@ -347,6 +349,10 @@ int run(int argc, char** argv) {
   setPlatform(nullptr);
   return rc;
 }
+
+// A heap for every thread that ever allocated (the soundfont's loader, the
+// audio, the gallery's pool) would keep each one's freed pages: two are plenty.
+void limitHeaps() { mallopt(M_ARENA_MAX, 2); }
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }
 const QString& startUpPicture() { return state().startUpPicture; }

@@ -132,6 +132,9 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   // The samples of an instrument are read when a tune first chooses it: a
   // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  // Each voice costs about 10 KB; a tune of ours sounds at most 41 at once
+  // (FluidR3's stereo pairs), with the sounds a few more.
+  fluid_settings_setint(settings, "synth.polyphony", 96);
   // A player's start would reset every channel, the other players' too; each
   // resets its own block instead.
   fluid_settings_setint(settings, "player.reset-synth", 0);
