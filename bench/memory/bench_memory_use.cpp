@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random use of the whole program for a given time, with the real music and
-// sounds behind the fake platform's dialogs: bursts of clicks, keys and menu
-// use, with pauses in which the tunes and the demo play on as they would for
-// a child watching. A session that ends (File > Exit) is followed by a new
+// Random use of the whole program on the standard library for a given time,
+// with the real music and sounds behind the fake platform's dialogs: bursts
+// of clicks, keys and menu use, with pauses in which the tunes and the demo
+// play on as they would for a child watching. A session that ends (File > Exit) is followed by a new
 // one on the same synthesizer, as the process keeps it. bench/memory/rss.sh
 // samples the memory meanwhile.
 //   bench_memory_use SECONDS [SEED]
@@ -14,10 +14,8 @@
 #include "files/frmPrtBanner.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QImageReader>
 #include <QTimer>
 
@@ -65,24 +63,18 @@ class RealMusicPlatform : public Platform {
   QtPlatform& real_;
 };
 
-// The tunes and artwork of the built data folder, where the session's windows look.
-bool copyDataFolder(const QString& to) {
-  const QDir from(QStringLiteral(BSXDATA_DIR));
-  if (!QDir().mkpath(to)) return false;
-  for (const QString& name : from.entryList(QDir::Files))
-    if (!QFile::exists(to + name) && !QFile::copy(from.filePath(name), to + name)) return false;
-  return true;
-}
-
 void idle(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
-FixtureOptions largeLibrary() {
+// The standard library and the data folder the program ships, so the item
+// images are as many and as large as a child's and the tunes are there.
+FixtureOptions asShipped() {
   FixtureOptions options;
-  options.itemCounts = {40, 30, 25, 20, 30, 25, 20};
+  options.libraryFrom = QStringLiteral(BSX_STDLIB_DIR);
+  options.dataFrom = QStringLiteral(BSXDATA_DIR);
   return options;
 }
 
@@ -112,8 +104,8 @@ int main(int argc, char** argv) {
   int sessions = 0;
   long long events = 0;
   while (clock.elapsed() < limitMs) {
-    ProgramSession session(largeLibrary());
-    if (!session.ok() || !copyDataFolder(session.app.folder() + QStringLiteral("BSXDATA/"))) {
+    ProgramSession session(asShipped());
+    if (!session.ok()) {
       std::fputs("bench_memory_use: the session did not start\n", stderr);
       return 1;
     }
