@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -286,7 +287,6 @@ std::optional<int> endAtOnce(int& argc, char** argv) {
 
 int run(int argc, char** argv) {
   startupTiming().markEntry();
-  limitHeaps();
   if (const std::optional<int> rc = endAtOnce(argc, argv)) return *rc;
   // A thumbnail is made without a screen, wherever a file manager runs it.
   if (app::cmdline::parse(app::cmdline::withoutQtOptions(argumentList(argc, argv))).options.thumbnail)
@@ -294,6 +294,7 @@ int run(int argc, char** argv) {
 
   // Qt takes its own options (-reverse, -platform, -style) out of argv.
   QApplication app(argc, argv);
+  limitHeaps();
   QApplication::setApplicationName(kProgramTitle);
   QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
   QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
@@ -350,9 +351,16 @@ int run(int argc, char** argv) {
   return rc;
 }
 
-// A heap for every thread that ever allocated (the soundfont's loader, the
-// audio, the gallery's pool) would keep each one's freed pages: two are plenty.
-void limitHeaps() { mallopt(M_ARENA_MAX, 2); }
+void limitHeaps() {
+  // A heap for every thread that ever allocated (the soundfont's loader, the
+  // audio, the gallery's pool) would keep each one's freed pages: two are
+  // plenty. A print, a gallery or an instrument let go leaves megabytes free
+  // inside them that glibc keeps until it is asked.
+  mallopt(M_ARENA_MAX, 2);
+  auto* trim = new QTimer(qApp);
+  QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
+  trim->start(60 * 1000);
+}
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }
 const QString& startUpPicture() { return state().startUpPicture; }
