@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QImageReader>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,17 @@ class RealMusicPlatform : public Platform {
   QtPlatform& real_;
 };
 
+// Before a fatal end: which window it was.
+void describeWindows(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (type != QtFatalMsg) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      std::fprintf(stderr, "  %s %s \"%s\" modal %d active modal %d popup %d\n", w->metaObject()->className(),
+                   qPrintable(w->objectName()), qPrintable(w->windowTitle()), w->isModal(),
+                   w == QApplication::activeModalWidget(), w == QApplication::activePopupWidget());
+}
+
 void idle(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
@@ -81,8 +93,9 @@ FixtureOptions asShipped() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  BSXModule::limitHeaps();
+  qInstallMessageHandler(describeWindows);
   QApplication app(argc, argv);
+  BSXModule::limitHeaps();
   if (argc < 2) {
     std::fputs("usage: bench_memory_use SECONDS [SEED]\n", stderr);
     return 2;
