@@ -19,7 +19,9 @@ root=$(realpath "$here/../..")
 if [ -z "${BSX_RSS_INNER:-}" ]; then
   work=$(mktemp -d)
   trap 'kill "$pa" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-  mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
+  mkdir -p "$work/home/.config/bumblesnoot" "$work/run" && chmod 700 "$work/run"
+  # BSX_RSS_SETTINGS="music=false" starts with the music off, say.
+  [ -n "${BSX_RSS_SETTINGS:-}" ] && printf '[General]\n%s\n' "$BSX_RSS_SETTINGS" >"$work/home/.config/bumblesnoot/bumblesnoot.conf"
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
     XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run" BSX_SOUNDFONT="$soundfont"
   if command -v pulseaudio >/dev/null; then
