@@ -219,9 +219,12 @@ void FluidMusicPlayer::synthChanged() {
       fail(synth_->failure());
       break;
     case SharedSynth::State::Off:
-      // Music back on starts the tune again from its beginning.
+      // Music back on starts the tune again from its beginning, its
+      // instruments chosen again; a synthesizer kept for the sounds meanwhile
+      // keeps none of them.
       if (wantedPlay_ >= 0) wantedPlay_ = 0;
       stop();
+      releaseChannels();
       break;
   }
   if (std::exchange(noticeDue_, false)) noticeTimer_.start();

@@ -112,6 +112,7 @@ class TestPresentMusic : public QObject {
   void playedChannels_data();
   void playedChannels();
   void playersComeAndGoWhileTheSoundIsMade();
+  void musicOffKeepsNoInstrumentForTheSounds();
 };
 
 void TestPresentMusic::tuneSoundsForItsLengthAndRestarts_data() {
@@ -546,6 +547,33 @@ void TestPresentMusic::playersComeAndGoWhileTheSoundIsMade() {
   audio.join();
   QVERIFY(chunks > 0);
   QVERIFY(demo.isPlaying());
+}
+
+// The synthesizer kept for the sounds holds none of the tune's instruments
+// while the music is off; back on, the tune has them again.
+void TestPresentMusic::musicOffKeepsNoInstrumentForTheSounds() {
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  synth->setSoundsWanted(true);
+  FluidMusicPlayer demo(synth, watchedOften());
+  Notices notices(demo);
+  demo.open(dataFile("qxtune2.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
+  demo.play(0);
+  QFile file(dataFile("qxtune2.mid"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const quint16 played = FluidMusicPlayer::playedChannels(file.readAll());
+  QCOMPARE(channelsWithInstrument(*synth), played);
+
+  synth->unload();
+  QCOMPARE(synth->state(), State::Off);
+  QVERIFY(synth->synth());
+  QCOMPARE(channelsWithInstrument(*synth), 0);
+
+  synth->load();
+  QCOMPARE(synth->state(), State::Ready);
+  QVERIFY(demo.isPlaying());
+  QCOMPARE(channelsWithInstrument(*synth), played);
 }
 
 QTEST_MAIN(TestPresentMusic)
