@@ -12,12 +12,16 @@
 #     windows with the real music behind them) for SECONDS and reports its RSS
 #     after 8 s, its peak and its final RSS, sampled every 5 s.
 set -eu
+if [ $# -lt 3 ] || { [ "$1" != start ] && [ "$1" != use ]; } || { [ "$1" = use ] && [ $# -lt 4 ]; }; then
+  echo "usage: $0 start BUILD SOUNDFONT [SECONDS] | use BUILD SOUNDFONT SECONDS [SEED]" >&2
+  exit 2
+fi
 mode=$1 build=$(realpath "$2") soundfont=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
 
 if [ -z "${BSX_RSS_INNER:-}" ]; then
-  work=$(mktemp -d)
+  work=$(mktemp -d) pa=""
   trap 'kill "$pa" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
   mkdir -p "$work/home/.config/bumblesnoot" "$work/run" && chmod 700 "$work/run"
   # BSX_RSS_SETTINGS="music=false" starts with the music off, say.
@@ -32,7 +36,6 @@ if [ -z "${BSX_RSS_INNER:-}" ]; then
     export PULSE_SERVER="unix:$work/pulse"
     for _ in $(seq 100); do [ -S "$work/pulse" ] && break; sleep 0.05; done
   else
-    pa=""
     echo "pulseaudio is not installed: the music stays silent and its memory is not measured" >&2
   fi
   [ "$mode" = start ] && cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -44,13 +47,12 @@ fi
 mb() { awk -v k="$1" '$1 == k":" { printf "%.1f", $2 / 1024 }' "$2"; }
 
 report() {  # pid label
-  local status="/proc/$1/status" rollup="/proc/$1/smaps_rollup"
+  local status="/proc/$1/status"
   echo "$2: RSS $(mb VmRSS "$status") MB (anonymous $(mb RssAnon "$status"), files $(mb RssFile "$status"), shared memory $(mb RssShmem "$status"))"
   awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anonymous maps]" : $6) }
        $1 == "Rss:" { rss[name] += $2 }
        END { for (n in rss) if (rss[n] >= 512) printf "  %7.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$1/smaps" |
-    sort -rn | head -${BSX_RSS_ROWS:-12}
-  [ -r "$rollup" ] || true
+    sort -rn | head -"${BSX_RSS_ROWS:-12}"
 }
 
 case $mode in
@@ -67,19 +69,20 @@ case $mode in
     seconds=$4
     "$build/bench/memory/bench_memory_use" "$seconds" "${5:-1}" >"$XDG_RUNTIME_DIR/use.log" 2>&1 &
     pid=$!
-    start="" peak=0 last=0 t=0
-    sleep 8; t=8
+    SECONDS=0 peak=0 last=0
+    sleep 8
     start=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status")
     report "$pid" "after 8 s, $(basename "$soundfont")"
     while kill -0 "$pid" 2>/dev/null; do
       now=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+      t=$SECONDS
       if [ -n "$now" ]; then
         last=$now
         [ "$now" -gt "$peak" ] && peak=$now
         [ $((t % 300)) -lt 5 ] && printf "%6d s: RSS %.1f MB\n" "$t" "$(echo "$now / 1024" | bc -l)"
         [ $((t + 15)) -ge "$seconds" ] && report "$pid" "after $t s" >"$XDG_RUNTIME_DIR/last-report"
       fi
-      sleep 5; t=$((t + 5))
+      sleep 5
     done
     rc=0; wait "$pid" || rc=$?
     [ -s "$XDG_RUNTIME_DIR/last-report" ] && cat "$XDG_RUNTIME_DIR/last-report"
@@ -88,5 +91,4 @@ case $mode in
       printf "%s: RSS after 8 s %.1f MB, peak %.1f MB, final %.1f MB\n", f, s / 1024, p / 1024, l / 1024 }'
     exit "$rc"
     ;;
-  *) echo "usage: $0 start|use BUILD SOUNDFONT [SECONDS] [SEED]" >&2; exit 2 ;;
 esac
