@@ -141,16 +141,6 @@ void BM_RedrawSevenItems(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSevenItems);
 
-bool copyFolder(const QString& from, const QString& to) {
-  if (!QDir().mkpath(to)) return false;
-  const QDir source(from);
-  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString target = to + QLatin1Char('/') + entry.fileName();
-    if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
-  }
-  return true;
-}
-
 // The loaded main window on the standard library (copied, so the run cannot
 // touch it), else on the fixture library; the label says which.
 class WindowOnLibrary {
@@ -159,8 +149,8 @@ class WindowOnLibrary {
     const QString stdlib = libraryFolder();
     if (QFileInfo::exists(stdlib + QStringLiteral("GROUPDTL.DBF"))) {
       QFile ini(app_.path() + QStringLiteral("/BSX.INI"));
-      if (!copyFolder(stdlib, app_.path() + QStringLiteral("/BSXLIB")) || !ini.open(QIODevice::WriteOnly) ||
-          !QDir().mkpath(app_.path() + QStringLiteral("/PICTURES"))) {
+      if (!FixtureLibrary::copyFolder(stdlib, app_.path() + QStringLiteral("/BSXLIB")) ||
+          !ini.open(QIODevice::WriteOnly) || !QDir().mkpath(app_.path() + QStringLiteral("/PICTURES"))) {
         state.SkipWithError("cannot lay out the application folder");
         return;
       }

@@ -23,9 +23,11 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -281,6 +283,7 @@ int run(int argc, char** argv) {
 
   // Qt takes its own options (-reverse, -platform, -style) out of argv.
   QApplication app(argc, argv);
+  limitHeaps();
   QApplication::setApplicationName(kProgramTitle);
   QApplication::setApplicationVersion(QStringLiteral(BSX_VERSION));
   QApplication::setDesktopFileName(QStringLiteral(BSX_APP_ID));
@@ -335,6 +338,17 @@ int run(int argc, char** argv) {
   if (engine()) subCloseDBMS();
   setPlatform(nullptr);
   return rc;
+}
+
+void limitHeaps() {
+  // A heap for every thread that ever allocated (the soundfont's loader, the
+  // audio, the gallery's pool) would keep each one's freed pages: two are
+  // plenty. A print, a gallery or an instrument let go leaves megabytes free
+  // inside them that glibc keeps until it is asked.
+  mallopt(M_ARENA_MAX, 2);
+  auto* trim = new QTimer(qApp);
+  QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
+  trim->start(60 * 1000);
 }
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }

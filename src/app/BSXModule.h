@@ -19,6 +19,10 @@ namespace BSXModule {
 // message boxes are written to stderr instead of shown (for scripted runs
 // without a person); a thumbnail run always does so.
 int run(int argc, char** argv);
+// The process's heap, set up by run() once the application object is made:
+// few arenas, since each keeps the freed pages of the threads that used it,
+// and those pages handed back to the system every minute.
+void limitHeaps();
 
 // Start-up in order; true when the first window is open.
 bool Main();

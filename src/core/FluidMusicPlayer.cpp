@@ -16,6 +16,71 @@ quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
   return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData() + at));
 }
 
+// A track's events as a Standard MIDI File lays them out, read far enough to
+// see which channels sound a note.
+class TrackReader {
+ public:
+  TrackReader(const QByteArray& bytes, qsizetype from, qsizetype to) : bytes_(bytes), at_(from), end_(to) {}
+
+  // Adds the channels of the track's note-ons to played; false when the track
+  // cannot be read to its end.
+  bool addPlayedChannels(quint16& played) {
+    int status = 0;
+    while (at_ < end_) {
+      if (!skipNumber()) return false;
+      int byte = next();
+      if (byte < 0) return false;
+      if (byte & 0x80) {
+        status = byte;
+        byte = -1;
+      }
+      if (status == 0xff) {
+        if (next() < 0 || !skipData()) return false;
+        status = 0;  // running status ends at a meta event or a system exclusive
+      } else if (status == 0xf0 || status == 0xf7) {
+        if (!skipData()) return false;
+        status = 0;
+      } else if (status >= 0x80 && status < 0xf0) {
+        const int first = byte >= 0 ? byte : next();
+        const int kind = status & 0xf0;
+        const int second = kind == 0xc0 || kind == 0xd0 ? 0 : next();
+        if (first < 0 || second < 0 || ((first | second) & 0x80)) return false;
+        if (kind == 0x90 && second > 0) played |= static_cast<quint16>(1u << (status & 0x0f));
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int next() { return at_ < end_ ? static_cast<uchar>(bytes_[at_++]) : -1; }
+  bool readNumber(quint32& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int byte = next();
+      if (byte < 0) return false;
+      value = (value << 7) | static_cast<quint32>(byte & 0x7f);
+      if (!(byte & 0x80)) return true;
+    }
+    return false;
+  }
+  bool skipNumber() {
+    quint32 ignored = 0;
+    return readNumber(ignored);
+  }
+  bool skipData() {
+    quint32 length = 0;
+    if (!readNumber(length) || length > static_cast<quint64>(end_ - at_)) return false;
+    at_ += static_cast<qsizetype>(length);
+    return true;
+  }
+
+  const QByteArray& bytes_;
+  qsizetype at_;
+  qsizetype end_;
+};
+
 }  // namespace
 
 // Where the player's events go: its own block of the synthesizer's channels.
@@ -84,6 +149,21 @@ QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) {
   return {};
 }
 
+quint16 FluidMusicPlayer::playedChannels(const QByteArray& bytes) {
+  constexpr quint16 Every = 0xffff;
+  if (!midiFileFault(bytes).isEmpty()) return Every;
+  const int tracks = qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData() + 10));
+  quint16 played = 0;
+  qsizetype at = 14;
+  for (int t = 0; t < tracks; ++t) {
+    const auto length = static_cast<qsizetype>(bigEndian32(bytes, at + 4));
+    // A track read wrong could hide a note: every channel keeps its instrument.
+    if (!TrackReader(bytes, at + 8, at + 8 + length).addPlayedChannels(played)) return Every;
+    at += 8 + length;
+  }
+  return played;
+}
+
 void FluidMusicPlayer::fail(const QString& reason) {
   const QString detail = SharedSynth::takeFluidMessage();
   qWarning("Bumblesnoot: the music stays silent: %s: %s%s", qUtf8Printable(QDir::toNativeSeparators(path_)),
@@ -110,6 +190,7 @@ void FluidMusicPlayer::open(const QString& path) {
     return noticeTimer_.start();
   }
   open_ = true;
+  played_ = playedChannels(tune_);
   route_ = std::make_unique<Route>();
   route_->firstChannel = synth_->attach(this);
   setHeard(synth_->isHeard(this));
@@ -138,9 +219,12 @@ void FluidMusicPlayer::synthChanged() {
       fail(synth_->failure());
       break;
     case SharedSynth::State::Off:
-      // Music back on starts the tune again from its beginning.
+      // Music back on starts the tune again from its beginning, its
+      // instruments chosen again; a synthesizer kept for the sounds meanwhile
+      // keeps none of them.
       if (wantedPlay_ >= 0) wantedPlay_ = 0;
       stop();
+      releaseChannels();
       break;
   }
   if (std::exchange(noticeDue_, false)) noticeTimer_.start();
@@ -157,13 +241,17 @@ void FluidMusicPlayer::start(qint64 position) {
   if (route_->firstChannel < 0) return;  // every channel taken: silent
   route_->synth = synth_->synth();
   resetChannels();
-  player_.reset(new_fluid_player(route_->synth));
-  fluid_player_t* player = player_.get();
-  if (!player || fluid_player_set_playback_callback(player, &Route::forward, route_.get()) != FLUID_OK ||
-      fluid_player_add_mem(player, tune_.constData(), static_cast<size_t>(tune_.size())) != FLUID_OK)
-    return fail(QStringLiteral("FluidSynth could not play it"));
-  if (position > 0) fluid_player_seek(player, static_cast<int>(qMin<qint64>(position, INT_MAX)));
-  if (fluid_player_play(player) != FLUID_OK) return fail(QStringLiteral("FluidSynth could not play it"));
+  bool started = false;
+  {
+    const auto hold = synth_->holdRendering();
+    player_.reset(new_fluid_player(route_->synth));
+    fluid_player_t* player = player_.get();
+    started = player && fluid_player_set_playback_callback(player, &Route::forward, route_.get()) == FLUID_OK &&
+              fluid_player_add_mem(player, tune_.constData(), static_cast<size_t>(tune_.size())) == FLUID_OK;
+    if (started && position > 0) fluid_player_seek(player, static_cast<int>(qMin<qint64>(position, INT_MAX)));
+    started = started && fluid_player_play(player) == FLUID_OK;
+  }
+  if (!started) return fail(QStringLiteral("FluidSynth could not play it"));
   playing_ = true;
   statusTimer_.start();
 }
@@ -171,21 +259,38 @@ void FluidMusicPlayer::start(qint64 position) {
 void FluidMusicPlayer::stop() {
   statusTimer_.stop();
   playing_ = false;
-  player_.reset();
+  if (player_) {
+    const auto hold = synth_->holdRendering();
+    player_.reset();
+  }
   if (route_ && synth_->synth() && route_->firstChannel >= 0)
     for (int c = 0; c < SharedSynth::BlockChannels; ++c)
       fluid_synth_all_sounds_off(synth_->synth(), route_->firstChannel + c);
 }
 
-// The block as a new device has it, whatever the tune before left there.
+// The block as a new device has it, whatever the tune before left there; a
+// channel the tune never plays a note on holds no instrument, so that none
+// stays in memory for it.
 void FluidMusicPlayer::resetChannels() {
   fluid_synth_t* synth = route_->synth;
-  for (int c = route_->firstChannel; c < route_->firstChannel + SharedSynth::BlockChannels; ++c) {
-    fluid_synth_cc(synth, c, 121, 0);  // reset all controllers
-    fluid_synth_cc(synth, c, 0, 0);    // bank select
-    fluid_synth_cc(synth, c, 32, 0);
-    fluid_synth_program_change(synth, c, 0);
+  for (int c = 0; c < SharedSynth::BlockChannels; ++c) {
+    const int channel = route_->firstChannel + c;
+    fluid_synth_cc(synth, channel, 121, 0);  // reset all controllers
+    fluid_synth_cc(synth, channel, 0, 0);    // bank select
+    fluid_synth_cc(synth, channel, 32, 0);
+    if (played_ & (1u << c))
+      fluid_synth_program_change(synth, channel, 0);
+    else
+      fluid_synth_unset_program(synth, channel);
   }
+}
+
+// Its instruments' samples go once no other channel holds them.
+void FluidMusicPlayer::releaseChannels() {
+  if (!route_ || !synth_->synth() || route_->firstChannel < 0) return;
+  for (int c = 0; c < SharedSynth::BlockChannels; ++c)
+    fluid_synth_unset_program(synth_->synth(), route_->firstChannel + c);
+  SharedSynth::releaseFreedMemory();
 }
 
 void FluidMusicPlayer::setHeard(bool heard) {
@@ -223,12 +328,14 @@ void FluidMusicPlayer::watchStatus() {
 void FluidMusicPlayer::close() {
   noticeTimer_.stop();
   stop();
+  releaseChannels();
   synth_->detach(this);
   route_.reset();
   open_ = false;
   noticeDue_ = false;
   wantedPlay_ = -1;
   tune_.clear();
+  played_ = 0;
   path_.clear();
 }
 

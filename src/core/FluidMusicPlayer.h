@@ -44,6 +44,9 @@ class FluidMusicPlayer : public MusicPlayer, private SharedSynth::Client {
 
   // Why a file is not a whole Standard MIDI File; empty when it is.
   static QString midiFileFault(const QByteArray& bytes);
+  // The channels (bit n: channel n, from 0) on which a Standard MIDI File
+  // sounds a note; every channel when the file cannot be read to its end.
+  static quint16 playedChannels(const QByteArray& bytes);
 
  private:
   struct Route;
@@ -56,12 +59,14 @@ class FluidMusicPlayer : public MusicPlayer, private SharedSynth::Client {
   void start(qint64 position);
   void stop();
   void resetChannels();
+  void releaseChannels();
   void fail(const QString& reason);
   void watchStatus();
 
   std::shared_ptr<SharedSynth> synth_;
   Options options_;
   QByteArray tune_;
+  quint16 played_ = 0;  // playedChannels(tune_)
   QString path_;
   bool open_ = false;       // a whole tune is open, attached to the synthesizer
   bool noticeDue_ = false;  // the open's notice waits for the synthesizer

@@ -53,7 +53,10 @@ bool FluidSoundPlayer::canSound() const { return event_ && synth_->soundSequence
 void FluidSoundPlayer::stop() {
   fluid_sequencer_t* sequencer = synth_->soundSequencer();
   if (!sequencer) return;
-  fluid_sequencer_remove_events(sequencer, -1, synth_->soundDestination(), -1);
+  {
+    const auto hold = synth_->holdRendering();
+    fluid_sequencer_remove_events(sequencer, -1, synth_->soundDestination(), -1);
+  }
   for (int c = 0; c < SharedSynth::BlockChannels; ++c)
     fluid_synth_all_sounds_off(synth_->synth(), SharedSynth::SoundChannel + c);
 }
@@ -70,11 +73,13 @@ void FluidSoundPlayer::play(Sound sound) {
     fluid_synth_cc(synth, channel, 93, 0);
   }
   fluid_synth_program_change(synth, SharedSynth::SoundChannel + Melodic, Glockenspiel);
+  fluid_synth_program_change(synth, SharedSynth::SoundChannel + Drums, 0);  // the standard kit
 
   fluid_sequencer_t* sequencer = synth_->soundSequencer();
   fluid_event_t* event = event_.get();
   fluid_event_set_source(event, -1);
   fluid_event_set_dest(event, synth_->soundDestination());
+  const auto hold = synth_->holdRendering();
   for (const Note& note : notesOf(sound)) {
     fluid_event_note(event, SharedSynth::SoundChannel + note.channel, note.key, note.velocity, note.lengthMs);
     fluid_sequencer_send_at(sequencer, event, note.atMs, 0);

@@ -7,6 +7,8 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -48,12 +50,32 @@ bool looksLikeSoundfont(const QString& path) {
 
 QString chosenSoundfont(const QString& named) {
   if (!named.isEmpty()) return QFileInfo::exists(named) ? named : QString();
+  // A family or a measurement may prefer another of the installed soundfonts.
+  if (const QString preferred = qEnvironmentVariable("BSX_SOUNDFONT"); !preferred.isEmpty())
+    return QFileInfo::exists(preferred) ? preferred : QString();
   for (const QString& candidate : SharedSynth::soundfontCandidates())
     if (QFileInfo::exists(candidate)) return candidate;
   return {};
 }
 
 }  // namespace
+
+// FluidSynth adds and removes a player's timer on the list its rendering walks
+// without a lock, so a player made or deleted while the audio thread renders
+// can crash it: the rendering is ours, under a lock the players take.
+struct SharedSynth::Rendering {
+  fluid_synth_t* synth = nullptr;
+  std::mutex mutex;
+
+  static int render(void* data, int frames, int, float*[], int outputs, float* out[]) {
+    auto* r = static_cast<Rendering*>(data);
+    if (outputs < 2) return FLUID_FAILED;
+    const std::lock_guard lock(r->mutex);
+    // Reverb and chorus mixed into the dry sound, as FluidSynth's own drivers have it.
+    float* effects[] = {out[0], out[1], out[0], out[1]};
+    return fluid_synth_process(r->synth, frames, 4, effects, 2, out);
+  }
+};
 
 struct SharedSynth::Loaded {
   struct Deleter {
@@ -67,6 +89,7 @@ struct SharedSynth::Loaded {
   std::unique_ptr<fluid_synth_t, Deleter> synth;
   std::unique_ptr<fluid_sequencer_t, Deleter> sequencer;  // the sounds', timed by the samples made
   fluid_seq_id_t destination = -1;
+  std::unique_ptr<Rendering> rendering;  // outlives the driver that calls it
   std::unique_ptr<fluid_audio_driver_t, Deleter> driver;
   int sampleRate = 44100;
   QString failure;
@@ -109,6 +132,9 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   // The samples of an instrument are read when a tune first chooses it: a
   // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  // Each voice costs about 10 KB; a tune of ours sounds at most 41 at once
+  // (FluidR3's stereo pairs), with the sounds a few more.
+  fluid_settings_setint(settings, "synth.polyphony", 96);
   // A player's start would reset every channel, the other players' too; each
   // resets its own block instead.
   fluid_settings_setint(settings, "player.reset-synth", 0);
@@ -117,9 +143,14 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   if (!s->synth) return failed(QStringLiteral("FluidSynth could not start"));
   if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
     return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
-  for (int channel = 0; channel < BlockChannels * (Blocks + 1); ++channel)
+  // Every channel starts with no instrument: the load selected the piano and
+  // the drum kit everywhere, and their samples stay in memory while any
+  // channel holds them. A player selects what its tune plays.
+  for (int channel = 0; channel < BlockChannels * (Blocks + 1); ++channel) {
     fluid_synth_set_channel_type(s->synth.get(), channel,
                                  channel % BlockChannels == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fluid_synth_unset_program(s->synth.get(), channel);
+  }
   // Timed by the samples rendered, so the sounds keep time with the audio
   // whether a device or a test asks for it.
   s->sequencer.reset(new_fluid_sequencer2(0));
@@ -130,18 +161,23 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   fluid_settings_getnum(settings, "synth.sample-rate", &rate);
   s->sampleRate = static_cast<int>(rate);
 
+  s->rendering = std::make_unique<Rendering>();
+  s->rendering->synth = s->synth.get();
   if (!options.renderOnly) {
     for (const QString& name : options.audioDrivers) {
       if (name == QLatin1String("alsa") && !alsaHasPlaybackDevice()) continue;
       fluid_settings_setstr(settings, "audio.driver", name.toLatin1().constData());
-      s->driver.reset(new_fluid_audio_driver(settings, s->synth.get()));
+      s->driver.reset(new_fluid_audio_driver2(settings, &Rendering::render, s->rendering.get()));
       if (s->driver) break;
     }
     if (!s->driver) return failed(QStringLiteral("no audio device"));
   }
-  takeFluidMessage();  // the drivers that were tried before one worked
+  takeFluidMessage();    // the drivers that were tried before one worked
+  releaseFreedMemory();  // the parse's buffers, on this thread's own heap
   return s;
 }
+
+void SharedSynth::releaseFreedMemory() { malloc_trim(0); }
 
 void SharedSynth::load() {
   wanted_ = true;
@@ -198,10 +234,14 @@ void SharedSynth::unload() {
 
 void SharedSynth::letGoWhenUnwanted() {
   if (wanted_ || soundsWanted_ || !loaded_) return;
-  // The players' fluid players go before the synthesizer they play on.
+  // The players' fluid players go before the synthesizer they play on, the
+  // audio first, so nothing renders while they go.
+  loaded_->driver.reset();
   std::unique_ptr<Loaded> going = std::move(loaded_);
   sampleRate_ = 0;
   tellClients();
+  going.reset();
+  releaseFreedMemory();
 }
 
 SharedSynth::State SharedSynth::state() const {
@@ -220,8 +260,13 @@ fluid_sequencer_t* SharedSynth::soundSequencer() const {
 
 fluid_seq_id_t SharedSynth::soundDestination() const { return loaded_ ? loaded_->destination : -1; }
 
+std::unique_lock<std::mutex> SharedSynth::holdRendering() const {
+  return loaded_ ? std::unique_lock(loaded_->rendering->mutex) : std::unique_lock<std::mutex>();
+}
+
 bool SharedSynth::render(std::span<qint16> interleavedStereo) {
   if (!loaded_ || !options_.renderOnly) return false;
+  const std::lock_guard lock(loaded_->rendering->mutex);
   const int frames = static_cast<int>(interleavedStereo.size() / 2);
   return fluid_synth_write_s16(loaded_->synth.get(), frames, interleavedStereo.data(), 0, 2, interleavedStereo.data(),
                                1, 2) == FLUID_OK;

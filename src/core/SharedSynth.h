@@ -18,6 +18,7 @@
 #include <fluidsynth/types.h>
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -25,7 +26,8 @@
 class SharedSynth {
  public:
   struct Options {
-    QString soundfont;  // empty: the first of soundfontCandidates() that exists
+    // Empty: $BSX_SOUNDFONT when set, else the first of soundfontCandidates() that exists.
+    QString soundfont;
     // Audio drivers tried in order; ALSA only when a sound card is present.
     QStringList audioDrivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
     // No audio device at all: the sound is made by render() (tests, tools).
@@ -77,6 +79,10 @@ class SharedSynth {
   // with the next stretch of sound; false (buffer untouched) when not Ready.
   bool render(std::span<qint16> interleavedStereo);
 
+  // While held, no sound is made: a fluid player or a sequencer's events may
+  // be added or removed. Held for no longer than that.
+  std::unique_lock<std::mutex> holdRendering() const;
+
   // A client's first MIDI channel, -1 when every block is taken (it stays
   // silent); the client attached last is heard.
   int attach(Client* client);
@@ -87,8 +93,12 @@ class SharedSynth {
   static QStringList soundfontCandidates();
   // FluidSynth's last word since the last call, for a failure's line.
   static QString takeFluidMessage();
+  // Hands the heap's free pages back to the system: instruments unloaded
+  // leave megabytes of them, on every thread's heap.
+  static void releaseFreedMemory();
 
  private:
+  struct Rendering;
   struct Loaded;
   static std::unique_ptr<Loaded> make(const Options& options);
   void startLoading();

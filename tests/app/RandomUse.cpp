@@ -111,7 +111,10 @@ void RandomUse::step() {
 bool RandomUse::windUp() {
   session_.fake.answers.clear();
   session_.fake.fileAnswers.clear();
-  if (++windUpSteps_ > 1000) qFatal("random use: a window does not close");
+  // Some windows close only by their own timer (the printing banner): a
+  // count of quick steps can run out before it fires, ten seconds cannot.
+  if (!windUpClock_.isValid()) windUpClock_.start();
+  if (windUpClock_.elapsed() > 10000) qFatal("random use: a window does not close");
   if (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();
     return true;

@@ -9,6 +9,7 @@
 
 #include "ProgramSession.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -56,7 +57,7 @@ class RandomUse : public QObject {
   bool tracing_;
   int count_ = 0;
   int sent_ = 0;
-  int windUpSteps_ = 0;
+  QElapsedTimer windUpClock_;  // since the wind-up began
   QEventLoop* loop_ = nullptr;
   QList<int> stepLevels_;  // the loop level of each event being sent
 };

@@ -7,10 +7,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fluidsynth.h>
+
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,6 +32,54 @@ FluidMusicPlayer::Options watchedOften() {
   FluidMusicPlayer::Options o;
   o.statusPollMs = 0;  // watched on every pass of the event loop
   return o;
+}
+
+// The tune as a General MIDI device just switched on plays it: FluidSynth's own
+// player on a synthesizer of its own, every channel with its first instrument,
+// rendered in the chunks renderUntilNotice() uses.
+std::vector<qint16> renderOnAFreshDevice(const QString& tune, double seconds) {
+  const auto settings =
+      std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)>(new_fluid_settings(), delete_fluid_settings);
+  fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+  const auto synth =
+      std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)>(new_fluid_synth(settings.get()), delete_fluid_synth);
+  std::vector<qint16> sound;
+  if (fluid_synth_sfload(synth.get(), QFile::encodeName(musicrender::soundfont()).constData(), 1) == FLUID_FAILED)
+    return sound;
+  const auto player =
+      std::unique_ptr<fluid_player_t, void (*)(fluid_player_t*)>(new_fluid_player(synth.get()), delete_fluid_player);
+  fluid_player_add(player.get(), QFile::encodeName(tune).constData());
+  fluid_player_play(player.get());
+  constexpr int Frames = 512;
+  double rate = 44100;
+  fluid_settings_getnum(settings.get(), "synth.sample-rate", &rate);
+  while (double(sound.size() / 2) < seconds * rate) {
+    std::vector<qint16> chunk(Frames * 2);
+    fluid_synth_write_s16(synth.get(), Frames, chunk.data(), 0, 2, chunk.data(), 1, 2);
+    sound.insert(sound.end(), chunk.begin(), chunk.end());
+  }
+  return sound;
+}
+
+// The channels of the synthesizer's first block that hold an instrument.
+quint16 channelsWithInstrument(SharedSynth& synth) {
+  quint16 holding = 0;
+  for (int c = 0; c < SharedSynth::BlockChannels; ++c)
+    if (fluid_synth_get_channel_preset(synth.synth(), c)) holding |= static_cast<quint16>(1u << c);
+  return holding;
+}
+
+QByteArray smf(const QList<QByteArray>& tracks) {
+  QByteArray bytes =
+      QByteArray::fromHex("4d546864000000060001") + char(0) + char(tracks.size()) + QByteArray::fromHex("0060");
+  for (const QByteArray& events : tracks) {
+    const QByteArray body = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
+    bytes += "MTrk";
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char((body.size() >> shift) & 0xff);
+    bytes += body;
+  }
+  return bytes;
 }
 
 // The warnings the code under test writes (stderr in the program).
@@ -53,6 +107,12 @@ class TestPresentMusic : public QObject {
   void musicSwitchedOffAndOn();
   void midiFileFaults_data();
   void midiFileFaults();
+  void everyTuneSoundsAsOnAFreshDevice_data();
+  void everyTuneSoundsAsOnAFreshDevice();
+  void playedChannels_data();
+  void playedChannels();
+  void playersComeAndGoWhileTheSoundIsMade();
+  void musicOffKeepsNoInstrumentForTheSounds();
 };
 
 void TestPresentMusic::tuneSoundsForItsLengthAndRestarts_data() {
@@ -388,6 +448,132 @@ void TestPresentMusic::midiFileFaults() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, fault);
   QCOMPARE(FluidMusicPlayer::midiFileFault(bytes), fault);
+}
+
+void TestPresentMusic::everyTuneSoundsAsOnAFreshDevice_data() { tuneSoundsForItsLengthAndRestarts_data(); }
+
+// Only the channels a tune plays hold an instrument (the others would keep
+// theirs in memory), and the tune sounds as if every channel had its own.
+void TestPresentMusic::everyTuneSoundsAsOnAFreshDevice() {
+  QFETCH(QString, tune);
+  const QString path = dataFile(tune.toLatin1().constData());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const quint16 played = FluidMusicPlayer::playedChannels(file.readAll());
+  QVERIFY(played != 0 && played != 0xffff);
+
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  QCOMPARE(channelsWithInstrument(*synth), 0);
+  FluidMusicPlayer player(synth, watchedOften());
+  Notices notices(player);
+  player.open(path);
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
+  player.play(0);
+  QCOMPARE(channelsWithInstrument(*synth), played);
+  constexpr double Seconds = 12;
+  const std::vector<qint16> sound = renderUntilNotice(*synth, notices, Seconds);
+  QCOMPARE(channelsWithInstrument(*synth), played);
+  const std::vector<qint16> fresh = renderOnAFreshDevice(path, Seconds);
+  QCOMPARE(sound.size(), fresh.size());
+  QVERIFY2(sound == fresh, "the tune sounds otherwise");
+  player.close();
+  QCOMPARE(channelsWithInstrument(*synth), 0);
+}
+
+void TestPresentMusic::playedChannels_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("played");
+  // Note-ons on channels 1 and 10 (0 and 9), the second by running status.
+  QTest::newRow("note-ons") << smf({"00904064"
+                                    "104140"
+                                    "0099243c"})
+                            << 0x0201;
+  QTest::newRow("velocity 0 is a note-off") << smf({"00934000"
+                                                    "00834000"})
+                                            << 0;
+  QTest::newRow("programs and controllers only") << smf({"00c549"
+                                                         "00b50764"
+                                                         "00e50040"
+                                                         "00d520"})
+                                                 << 0;
+  QTest::newRow("after a program change's running status") << smf({"00c249"
+                                                                   "0005"
+                                                                   "00924064"})
+                                                           << 0x0004;
+  QTest::newRow("past meta and system exclusive events") << smf({"00ff510307a120"
+                                                                 "00f0057e7f0901f7"
+                                                                 "009f4064"
+                                                                 "00ff0100"})
+                                                         << 0x8000;
+  QTest::newRow("on another track") << smf({"00c000", "05904064"}) << 0x0001;
+  QTest::newRow("an event cut short") << smf({"0090"}) << 0xffff;
+  QTest::newRow("a data byte without a status") << smf({"004064"}) << 0xffff;
+  QTest::newRow("a status byte for a data byte") << smf({"00904090"}) << 0xffff;
+  QTest::newRow("a meta event past the track's end") << smf({"00ff0110"}) << 0xffff;
+  QTest::newRow("not a MIDI file") << QByteArray("MThd") << 0xffff;
+}
+
+void TestPresentMusic::playedChannels() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, played);
+  QCOMPARE(FluidMusicPlayer::playedChannels(bytes), played);
+}
+
+// As with an audio device: the sound is made on a thread of its own while the
+// windows open and close their tunes.
+void TestPresentMusic::playersComeAndGoWhileTheSoundIsMade() {
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  std::atomic<bool> done{false};
+  std::atomic<long> chunks{0};
+  std::thread audio([&] {
+    std::vector<qint16> chunk(64 * 2);
+    while (!done) {
+      synth->render(chunk);
+      ++chunks;
+    }
+  });
+  FluidMusicPlayer demo(synth, watchedOften());
+  demo.open(dataFile("qxtune2.mid"));
+  demo.play(0);
+  for (int i = 0; i < 3000; ++i) {
+    FluidMusicPlayer about(synth, watchedOften());
+    about.open(dataFile(i % 2 ? "qxtune4.mid" : "qxtune1.mid"));
+    about.play(0);
+    about.play(0);  // a new fluid player in place of the one before
+  }
+  done = true;
+  audio.join();
+  QVERIFY(chunks > 0);
+  QVERIFY(demo.isPlaying());
+}
+
+// The synthesizer kept for the sounds holds none of the tune's instruments
+// while the music is off; back on, the tune has them again.
+void TestPresentMusic::musicOffKeepsNoInstrumentForTheSounds() {
+  const std::shared_ptr<SharedSynth> synth = musicrender::loadedSynth();
+  QVERIFY(synth);
+  synth->setSoundsWanted(true);
+  FluidMusicPlayer demo(synth, watchedOften());
+  Notices notices(demo);
+  demo.open(dataFile("qxtune2.mid"));
+  QTRY_COMPARE_WITH_TIMEOUT(notices.count, 1, 10000);
+  demo.play(0);
+  QFile file(dataFile("qxtune2.mid"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const quint16 played = FluidMusicPlayer::playedChannels(file.readAll());
+  QCOMPARE(channelsWithInstrument(*synth), played);
+
+  synth->unload();
+  QCOMPARE(synth->state(), State::Off);
+  QVERIFY(synth->synth());
+  QCOMPARE(channelsWithInstrument(*synth), 0);
+
+  synth->load();
+  QCOMPARE(synth->state(), State::Ready);
+  QVERIFY(demo.isPlaying());
+  QCOMPARE(channelsWithInstrument(*synth), played);
 }
 
 QTEST_MAIN(TestPresentMusic)

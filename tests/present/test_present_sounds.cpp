@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <fluidsynth.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -60,6 +62,8 @@ class TestPresentSounds : public QObject {
   void initTestCase();
   void eachSoundIsHeardBelowTheTunes_data();
   void eachSoundIsHeardBelowTheTunes();
+  void eachSoundOnItsInstrument_data();
+  void eachSoundOnItsInstrument();
   void newSoundCutsTheOneBefore();
   void tuneUntouchedBySounds();
   void soundsWithTheMusicOff();
@@ -113,6 +117,31 @@ void TestPresentSounds::eachSoundIsHeardBelowTheTunes() {
     // Short: all but silent after a second and a half.
     QVERIFY2(loudest(windows.mid(75)) < 8, qPrintable(QString::number(loudest(windows.mid(75)))));
   }
+}
+
+void TestPresentSounds::eachSoundOnItsInstrument_data() {
+  QTest::addColumn<Sound>("sound");
+  QTest::addColumn<int>("channel");  // of the sounds' block
+  QTest::addColumn<int>("bank");
+  QTest::addColumn<int>("program");
+  QTest::newRow("part chosen: wood blocks") << Sound::PartChosen << 9 << 128 << 0;
+  QTest::newRow("paint click: cabasa") << Sound::PaintClick << 9 << 128 << 0;
+  QTest::newRow("surprise: glockenspiel") << Sound::Surprise << 0 << 0 << 9;
+}
+
+void TestPresentSounds::eachSoundOnItsInstrument() {
+  QFETCH(Sound, sound);
+  QFETCH(int, channel);
+  QFETCH(int, bank);
+  QFETCH(int, program);
+  const std::shared_ptr<SharedSynth> synth = soundSynth(false);
+  QVERIFY(synth);
+  FluidSoundPlayer player(synth);
+  player.play(sound);
+  fluid_preset_t* preset = fluid_synth_get_channel_preset(synth->synth(), SharedSynth::SoundChannel + channel);
+  QVERIFY(preset);
+  QCOMPARE(fluid_preset_get_banknum(preset), bank);
+  QCOMPARE(fluid_preset_get_num(preset), program);
 }
 
 // The surprise's later notes never sound once a part is chosen over it, and

@@ -214,12 +214,28 @@ bool FixtureLibrary::build(const QString& folderIn, const FixtureOptions& option
   return true;
 }
 
+bool FixtureLibrary::copyFolder(const QString& from, const QString& to) {
+  if (!QDir().mkpath(to)) return false;
+  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+  }
+  return true;
+}
+
 bool FixtureLibrary::buildAppFolder(const QString& appIn, const FixtureOptions& options, QString* error) {
   QString app = appIn;
   if (!app.endsWith(QLatin1Char('/'))) app += QLatin1Char('/');
   if (!QDir().mkpath(app + QStringLiteral("BSXDATA")) || !QDir().mkpath(app + QStringLiteral("PICTURES")))
     return fail(error, QStringLiteral("cannot create the folders in %1").arg(app));
-  if (!build(app + QStringLiteral("BSXLIB"), options, error)) return false;
+  if (!options.dataFrom.isEmpty() && !copyFolder(options.dataFrom, app + QStringLiteral("BSXDATA")))
+    return fail(error, QStringLiteral("cannot copy %1 into %2").arg(options.dataFrom, app));
+  if (!options.libraryFrom.isEmpty()) {
+    if (!copyFolder(options.libraryFrom, app + QStringLiteral("BSXLIB")))
+      return fail(error, QStringLiteral("cannot copy %1 into %2").arg(options.libraryFrom, app));
+  } else if (!build(app + QStringLiteral("BSXLIB"), options, error)) {
+    return false;
+  }
   QFile ini(app + QStringLiteral("BSX.INI"));
   if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return fail(error, QStringLiteral("cannot write %1").arg(ini.fileName()));

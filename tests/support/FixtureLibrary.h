@@ -25,6 +25,12 @@ struct FixtureOptions {
   QString rtImage = QStringLiteral("RTIMAGE.BMP");
   QString dtImage = QStringLiteral("DTIMAGE.BMP");
   bool writeImages = true;  // item images, item pictures and templates
+  // Not empty: the application folder gets a copy of this library folder
+  // (the standard library, say) in place of the fixture's own.
+  QString libraryFrom;
+  // Not empty: BSXDATA is a copy of this data folder (the built one with its
+  // tunes and artwork), else empty.
+  QString dataFrom;
 };
 
 // One item as the fixture lays it out.
@@ -53,6 +59,8 @@ class FixtureLibrary {
   // BSXDATA, a PICTURES folder and a BSX.INI naming them.
   static bool buildAppFolder(const QString& app, const FixtureOptions& options = {}, QString* error = nullptr);
 
+  // Copies a folder and everything in it; false when a copy fails.
+  static bool copyFolder(const QString& from, const QString& to);
   // The 1-bit drawing of an item image and of the 405 x 388 templates.
   static QImage itemImage(int group, int item);
   static QImage templateImage(bool designTime);

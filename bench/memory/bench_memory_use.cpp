@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Random use of the whole program on the standard library for a given time,
+// with the real music and sounds behind the fake platform's dialogs: bursts
+// of clicks, keys and menu use, with pauses in which the tunes and the demo
+// play on as they would for a child watching. A session that ends (File > Exit) is followed by a new
+// one on the same synthesizer, as the process keeps it. bench/memory/rss.sh
+// samples the memory meanwhile.
+//   bench_memory_use SECONDS [SEED]
+#include "RandomUse.h"
+
+#include "app/BSXModule.h"
+#include "core/QtPlatform.h"
+#include "core/SharedSynth.h"
+#include "files/frmPrtBanner.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImageReader>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+// The fake's answers and records, with the real music and sounds.
+class RealMusicPlatform : public Platform {
+ public:
+  RealMusicPlatform(FakePlatform& fake, QtPlatform& real) : fake_(fake), real_(real) { setPlatform(this); }
+  ~RealMusicPlatform() override { setPlatform(&fake_); }
+  RealMusicPlatform(const RealMusicPlatform&) = delete;
+  RealMusicPlatform& operator=(const RealMusicPlatform&) = delete;
+
+  Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
+    return fake_.messageBox(text, caption, buttons, icon);
+  }
+  std::optional<QString> openFileName(QWidget* parent, const FileDialog& dialog) override {
+    return fake_.openFileName(parent, dialog);
+  }
+  std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) override {
+    return fake_.saveFileName(parent, dialog);
+  }
+  std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override {
+    return fake_.chooseColor(parent, initial);
+  }
+  void setClipboardImage(const QImage& image) override { fake_.setClipboardImage(image); }
+  QPrinter& printer() override { return fake_.printer(); }
+  bool printerSetup(QWidget* parent) override { return fake_.printerSetup(parent); }
+  std::unique_ptr<Process> startProcess(const QString& program, const QStringList& arguments,
+                                        const QString& workingDirectory) override {
+    return fake_.startProcess(program, arguments, workingDirectory);
+  }
+  void processEvents() override { fake_.processEvents(); }
+  QDateTime now() override { return fake_.now(); }
+  void pause(int milliseconds) override { fake_.pause(milliseconds); }
+  std::unique_ptr<MusicPlayer> createMusicPlayer() override { return real_.createMusicPlayer(); }
+  void playSound(Sound sound) override { real_.playSound(sound); }
+
+ private:
+  FakePlatform& fake_;
+  QtPlatform& real_;
+};
+
+// Before a fatal end: which window it was.
+void describeWindows(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (type != QtFatalMsg) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      std::fprintf(stderr, "  %s %s \"%s\" modal %d active modal %d popup %d\n", w->metaObject()->className(),
+                   qPrintable(w->objectName()), qPrintable(w->windowTitle()), w->isModal(),
+                   w == QApplication::activeModalWidget(), w == QApplication::activePopupWidget());
+}
+
+void idle(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The standard library and the data folder the program ships, so the item
+// images are as many and as large as a child's and the tunes are there.
+FixtureOptions asShipped() {
+  FixtureOptions options;
+  options.libraryFrom = QStringLiteral(BSX_STDLIB_DIR);
+  options.dataFrom = QStringLiteral(BSXDATA_DIR);
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(describeWindows);
+  QApplication app(argc, argv);
+  BSXModule::limitHeaps();
+  if (argc < 2) {
+    std::fputs("usage: bench_memory_use SECONDS [SEED]\n", stderr);
+    return 2;
+  }
+  const qint64 limitMs = std::atoll(argv[1]) * 1000;
+  std::mt19937 random(argc > 2 ? static_cast<std::mt19937::result_type>(std::atoll(argv[2])) : 1u);
+  QImageReader::setAllocationLimit(0);
+  app.setQuitOnLastWindowClosed(false);
+  frmPrtBanner::setPrintDelay(20);
+
+  QtPlatform real(true);
+  auto synth = std::make_shared<SharedSynth>();
+  synth->load();
+  synth->setSoundsWanted(true);
+  real.setMusicSynth(synth);
+
+  QElapsedTimer clock;
+  clock.start();
+  int sessions = 0;
+  long long events = 0;
+  while (clock.elapsed() < limitMs) {
+    ProgramSession session(asShipped());
+    if (!session.ok()) {
+      std::fputs("bench_memory_use: the session did not start\n", stderr);
+      return 1;
+    }
+    ++sessions;
+    const RealMusicPlatform platform(session.fake, real);
+    const bool childLock = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+    if (childLock) session.form->childLock().lock();
+    while (session.form && clock.elapsed() < limitMs) {
+      RandomUse use(session, random, childLock);
+      events += use.run(std::uniform_int_distribution<int>(5, 200)(random));
+      idle(std::uniform_int_distribution<int>(0, 6000)(random));
+    }
+  }
+  std::fprintf(stderr, "bench_memory_use: %lld events in %d sessions, %lld s, music %s\n", events, sessions,
+               static_cast<long long>(clock.elapsed() / 1000),
+               synth->state() == SharedSynth::State::Ready ? "ready" : qPrintable(synth->failure()));
+  return 0;
+}
