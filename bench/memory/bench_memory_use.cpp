@@ -26,44 +26,6 @@
 
 namespace {
 
-// The fake's answers and records, with the real music and sounds.
-class RealMusicPlatform : public Platform {
- public:
-  RealMusicPlatform(FakePlatform& fake, QtPlatform& real) : fake_(fake), real_(real) { setPlatform(this); }
-  ~RealMusicPlatform() override { setPlatform(&fake_); }
-  RealMusicPlatform(const RealMusicPlatform&) = delete;
-  RealMusicPlatform& operator=(const RealMusicPlatform&) = delete;
-
-  Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
-    return fake_.messageBox(text, caption, buttons, icon);
-  }
-  std::optional<QString> openFileName(QWidget* parent, const FileDialog& dialog) override {
-    return fake_.openFileName(parent, dialog);
-  }
-  std::optional<QString> saveFileName(QWidget* parent, const FileDialog& dialog) override {
-    return fake_.saveFileName(parent, dialog);
-  }
-  std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override {
-    return fake_.chooseColor(parent, initial);
-  }
-  void setClipboardImage(const QImage& image) override { fake_.setClipboardImage(image); }
-  QPrinter& printer() override { return fake_.printer(); }
-  bool printerSetup(QWidget* parent) override { return fake_.printerSetup(parent); }
-  std::unique_ptr<Process> startProcess(const QString& program, const QStringList& arguments,
-                                        const QString& workingDirectory) override {
-    return fake_.startProcess(program, arguments, workingDirectory);
-  }
-  void processEvents() override { fake_.processEvents(); }
-  QDateTime now() override { return fake_.now(); }
-  void pause(int milliseconds) override { fake_.pause(milliseconds); }
-  std::unique_ptr<MusicPlayer> createMusicPlayer() override { return real_.createMusicPlayer(); }
-  void playSound(Sound sound) override { real_.playSound(sound); }
-
- private:
-  FakePlatform& fake_;
-  QtPlatform& real_;
-};
-
 // Before a fatal end: which window it was.
 void describeWindows(QtMsgType type, const QMessageLogContext&, const QString& message) {
   std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -123,7 +85,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     ++sessions;
-    const RealMusicPlatform platform(session.fake, real);
+    session.fake.soundsFrom = &real;
     const bool childLock = std::uniform_int_distribution<int>(0, 3)(random) == 0;
     if (childLock) session.form->childLock().lock();
     while (session.form && clock.elapsed() < limitMs) {

@@ -86,9 +86,13 @@ void FakePlatform::processEvents() {
 
 QDateTime FakePlatform::now() { return clock; }
 
-std::unique_ptr<MusicPlayer> FakePlatform::createMusicPlayer() { return std::make_unique<FakeMusicPlayer>(*this); }
+std::unique_ptr<MusicPlayer> FakePlatform::createMusicPlayer() {
+  if (soundsFrom) return soundsFrom->createMusicPlayer();
+  return std::make_unique<FakeMusicPlayer>(*this);
+}
 
 void FakePlatform::playSound(Sound sound) {
+  if (soundsFrom) return soundsFrom->playSound(sound);
   switch (sound) {
     case Sound::PartChosen:
       return soundLog.append(QStringLiteral("part chosen"));

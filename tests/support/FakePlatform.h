@@ -75,6 +75,9 @@ class FakePlatform : public Platform {
   std::unique_ptr<MusicPlayer> createMusicPlayer() override;
   // Logged in soundLog as "part chosen", "paint click" or "surprise".
   void playSound(Sound sound) override;
+  // Where the music and the sounds go instead, when set: a real platform, for
+  // a measurement with the real music behind the fake's dialogs.
+  Platform* soundsFrom = nullptr;
   // The player made last that is still alive, or nullptr.
   FakeMusicPlayer* musicPlayer() const { return musicPlayers.isEmpty() ? nullptr : musicPlayers.last(); }
 
