@@ -25,10 +25,23 @@ export QT_QPA_PLATFORM=xcb
 
 HOME="$dir" openbox --sm-disable >"$dir/wm.log" 2>&1 &
 wm=$!
-# The window manager is up once it owns the screen's manager selection.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# The window manager is up once it owns the screen's manager selection. A
+# loaded machine can take seconds; a test run without one would only fail
+# later on unframed windows, far from the cause.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 600); do
+  wm_up && break
+  kill -0 "$wm" 2>/dev/null || break
   sleep 0.05
 done
+if ! wm_up; then
+  echo "openbox did not take the screen:"; cat "$dir/wm.log"; exit 1
+fi
 
 "$@"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+  kill -0 "$wm" 2>/dev/null || echo "openbox is no longer running"
+  if [ -s "$dir/wm.log" ]; then echo "openbox said:"; cat "$dir/wm.log"; fi
+fi
+exit "$rc"
