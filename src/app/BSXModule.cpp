@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +45,10 @@ State& state() {
 }  // namespace detail
 
 using detail::state;
+
+namespace {
+constexpr int PixmapCacheKb = 512;
+}  // namespace
 
 void setEngineStartHook(std::function<xb::Engine*()> hook) { state().engineStartHook = std::move(hook); }
 void setFirstWindowHook(std::function<void()> hook) { state().firstWindowHook = std::move(hook); }
@@ -346,6 +351,10 @@ void limitHeaps() {
   // plenty. A print, a gallery or an instrument let go leaves megabytes free
   // inside them that glibc keeps until it is asked.
   mallopt(M_ARENA_MAX, 2);
+  // The style keeps every bevel, frame and gradient it drew, for every size,
+  // in Qt's pixmap cache: 10 MB by default, filled within minutes of use. A
+  // few small windows redraw those from a fraction of it as fast.
+  QPixmapCache::setCacheLimit(PixmapCacheKb);
   auto* trim = new QTimer(qApp);
   QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
   trim->start(60 * 1000);

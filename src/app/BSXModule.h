@@ -21,7 +21,8 @@ namespace BSXModule {
 int run(int argc, char** argv);
 // The process's heap, set up by run() once the application object is made:
 // few arenas, since each keeps the freed pages of the threads that used it,
-// and those pages handed back to the system every minute.
+// and those pages handed back to the system every minute; and a small cache
+// of the style's drawn pixmaps.
 void limitHeaps();
 
 // Start-up in order; true when the first window is open.
