@@ -314,6 +314,7 @@ int run(int argc, char** argv) {
     installCrayonBoxSwitch(settings, options.childLock);
     installSoundSwitch(synth, settings);
     state().musicStart = [synth, settings] {
+      tellWhatIsPlayed(*synth);
       startMusic(*synth, settings);
       startSounds(*synth, settings);
     };
