@@ -79,7 +79,7 @@ std::optional<std::vector<Chunk>> chunksIn(const QByteArray& b) {
 struct Whole {
   QByteArray info;  // the INFO list's body, as it is
   int versionMinor = 0;
-  qint64 smplAt = 0, smplSize = 0;
+  qint64 smplAt = -1, smplSize = 0;
   qint64 sm24At = 0, sm24Size = -1;
   std::map<QByteArray, QByteArray> tables;  // pdta's nine
 };
@@ -105,7 +105,7 @@ bool readSdta(QIODevice& d, const Chunk& list, Whole& w) {
   const auto chunks = chunksIn(d, list.at + 4, list.at + list.size);
   if (!chunks) return false;
   for (const Chunk& c : *chunks) {
-    if (c.id == "smpl" && w.smplSize == 0) {
+    if (c.id == "smpl" && w.smplAt < 0) {
       w.smplAt = c.at;
       w.smplSize = c.size;
     } else if (c.id == "sm24" && w.sm24Size < 0) {
@@ -115,7 +115,7 @@ bool readSdta(QIODevice& d, const Chunk& list, Whole& w) {
       return false;
     }
   }
-  return w.smplSize > 0 && w.smplSize % 2 == 0;
+  return w.smplAt >= 0 && w.smplSize % 2 == 0;
 }
 
 bool readPdta(QIODevice& d, const Chunk& list, Whole& w) {
