@@ -84,6 +84,7 @@ constexpr int DrumChannel = 9;
 
 struct ProgramChange {
   quint32 tick;
+  int track;
   int before;
   int after;
 };
@@ -101,7 +102,7 @@ struct Channels {
     for (const MidiFile::Event& e : events) {
       const int c = e.status & 0x0f;
       if ((e.status & 0xf0) == 0xc0) {
-        changes[c].push_back({e.tick, program[c], e.first});
+        changes[c].push_back({e.tick, e.track, program[c], e.first});
         program[c] = e.first;
       } else if ((e.status & 0xf0) == 0xb0 && e.first == 0) {
         msb[c] = e.second;
@@ -115,12 +116,14 @@ struct Channels {
   // Events a tick or so apart on different tracks may reach the synthesizer
   // in either order (a player takes one track at a time in each of its
   // steps): a note may find the program on either side of such a change.
-  std::set<int> programsAt(int channel, quint32 tick, int inOrder) const {
+  std::set<int> programsAt(int channel, const MidiFile::Event& note, int inOrder) const {
+    const quint32 tick = note.tick;
     std::set<int> programs{inOrder};
     const auto found = changes.find(channel);
     if (found == changes.end()) return programs;
     for (const ProgramChange& change : found->second)
-      if (change.tick + 1 >= tick && change.tick <= tick + 1) programs.insert({change.before, change.after});
+      if (change.track != note.track && change.tick + 1 >= tick && change.tick <= tick + 1)
+        programs.insert({change.before, change.after});
     return programs;
   }
 };
@@ -165,7 +168,7 @@ std::optional<std::vector<SoundFontSubset::Note>> MidiFile::notes(const QByteArr
     const int c = e.status & 0x0f;
     if ((e.status & 0xf0) == 0xc0) program[c] = e.first;
     if ((e.status & 0xf0) != 0x90 || e.second == 0) continue;
-    for (int p : channels.programsAt(c, e.tick, program[c]))
+    for (int p : channels.programsAt(c, e, program[c]))
       for (int bank : channels.banks.at(c)) notes.insert({bank, p, e.first, e.second});
   }
   return std::vector<SoundFontSubset::Note>(notes.begin(), notes.end());

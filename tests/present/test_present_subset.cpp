@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+Q_DECLARE_METATYPE(std::vector<SoundFontSubset::Note>)
+
 namespace {
 
 using musicrender::Notices;
@@ -71,12 +73,19 @@ bool audible(const std::vector<qint16>& sound) {
   return std::ranges::any_of(sound, [](qint16 s) { return s > 200 || s < -200; });
 }
 
-QByteArray oneTrack(const char* events) {
-  const QByteArray body = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
-  QByteArray length(4, '\0');
-  for (int i = 0; i < 4; ++i) length[i] = char((body.size() >> (24 - 8 * i)) & 0xff);
-  return QByteArray::fromHex("4d546864000000060000000100604d54726b") + length + body;
+QByteArray tracks(const QList<const char*>& events) {
+  QByteArray file = QByteArray::fromHex("4d54686400000006000100") + char(events.size()) + QByteArray::fromHex("0060");
+  for (const char* track : events) {
+    const QByteArray body = QByteArray::fromHex(track) + QByteArray::fromHex("00ff2f00");
+    QByteArray length(4, '\0');
+    for (int i = 0; i < 4; ++i) length[i] = char((body.size() >> (24 - 8 * i)) & 0xff);
+    file += "MTrk" + length + body;
+  }
+  return file;
 }
+QByteArray oneTrack(const char* events) { return tracks({events}); }
+
+using Notes = std::vector<SoundFontSubset::Note>;
 
 }  // namespace
 
@@ -86,6 +95,8 @@ class TestPresentSubset : public QObject {
  private slots:
   void tunesAndSoundsAsOnTheWholeSoundfont_data();
   void tunesAndSoundsAsOnTheWholeSoundfont();
+  void notesOfATune_data();
+  void notesOfATune();
   void tuneTheCutLacksBringsOneThatHasIt_data();
   void tuneTheCutLacksBringsOneThatHasIt();
 };
@@ -121,11 +132,44 @@ void TestPresentSubset::tunesAndSoundsAsOnTheWholeSoundfont() {
   QVERIFY(cut->subset());  // the tunes were all in it
 }
 
+void TestPresentSubset::notesOfATune_data() {
+  QTest::addColumn<QByteArray>("tune");
+  QTest::addColumn<Notes>("notes");
+  QTest::newRow("the first program, the drums' bank") << oneTrack(
+                                                             "00904064"
+                                                             "00993850")
+                                                      << Notes{{0, 0, 64, 100}, {128, 0, 56, 80}};
+  QTest::newRow("a program change before the note") << oneTrack(
+                                                           "00c10c"
+                                                           "00913c40")
+                                                    << Notes{{0, 12, 60, 64}};
+  QTest::newRow("a bank select in each style")
+      << oneTrack(
+             "00b00001"
+             "00b02002"
+             "00c005"
+             "00903c40")
+      << Notes{{0, 5, 60, 64}, {1, 5, 60, 64}, {2, 5, 60, 64}, {130, 5, 60, 64}};
+  // A player may take the other track's change first, or the note.
+  QTest::newRow("a change on another track a tick away")
+      << tracks({"00903c40", "01c007"}) << Notes{{0, 0, 60, 64}, {0, 7, 60, 64}};
+  QTest::newRow("a change on another track long before") << tracks({"8300903c40", "00c007"}) << Notes{{0, 7, 60, 64}};
+  QTest::newRow("a note-off by velocity 0") << oneTrack("00903c00") << Notes{};
+}
+
+void TestPresentSubset::notesOfATune() {
+  QFETCH(QByteArray, tune);
+  QFETCH(Notes, notes);
+  const std::optional<Notes> found = MidiFile::notes(tune);
+  QVERIFY(found);
+  QVERIFY(*found == notes);
+}
+
 void TestPresentSubset::tuneTheCutLacksBringsOneThatHasIt_data() {
   QTest::addColumn<QByteArray>("tune");
-  // A flute (program 73) on channel 1, then a cowbell (key 56) on the drums.
+  // A trumpet (program 56) on channel 1; a cowbell (key 56) on the drums.
   QTest::newRow("a program the cut lacks") << oneTrack(
-      "00c049"
+      "00c038"
       "00904864"
       "8340804800");
   QTest::newRow("a drum key the cut lacks") << oneTrack(
