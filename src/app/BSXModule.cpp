@@ -319,6 +319,7 @@ int run(int argc, char** argv) {
     installCrayonBoxSwitch(settings, options.childLock);
     installSoundSwitch(synth, settings);
     state().musicStart = [synth, settings] {
+      tellWhatIsPlayed(*synth);
       startMusic(*synth, settings);
       startSounds(*synth, settings);
     };

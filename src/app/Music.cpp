@@ -2,9 +2,21 @@
 #include "app/Music.h"
 
 #include "compose/MainWindowHooks.h"
+#include "core/FluidSoundPlayer.h"
+#include "core/Folders.h"
 #include "core/SharedSynth.h"
+#include "demo/DemoMode.h"
+#include "present/frmInfo.h"
+#include "present/frmSplash.h"
 
 namespace BSXModule {
+
+void tellWhatIsPlayed(SharedSynth& synth) {
+  QStringList tunes;
+  for (const QString& tune : {frmSplash::TitleTune, demo::Tune, QString::fromLatin1(frmInfo::TuneFile)})
+    tunes << resolvePath(folders().data, tune);
+  synth.setPlayed(tunes, FluidSoundPlayer::notesPlayed());
+}
 
 void startMusic(SharedSynth& synth, const UserSettings& settings) {
   if (settings.music()) synth.load();

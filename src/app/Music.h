@@ -12,6 +12,11 @@ class SharedSynth;
 
 namespace BSXModule {
 
+// Tells the synthesizer what the program plays, before it loads: the tunes
+// of the data folder (splash screen, demo, About box) and the sounds, so that
+// it holds only those presets and zones of the soundfont.
+void tellWhatIsPlayed(SharedSynth& synth);
+
 // Loads the synthesizer in the background when the user's music is on; off,
 // nothing is loaded at all.
 void startMusic(SharedSynth& synth, const UserSettings& settings);

@@ -1,87 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FluidMusicPlayer.h"
 
+#include "core/MidiFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 #include <fluidsynth.h>
 
 #include <atomic>
 #include <climits>
-
-namespace {
-
-quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
-  return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData() + at));
-}
-
-// A track's events as a Standard MIDI File lays them out, read far enough to
-// see which channels sound a note.
-class TrackReader {
- public:
-  TrackReader(const QByteArray& bytes, qsizetype from, qsizetype to) : bytes_(bytes), at_(from), end_(to) {}
-
-  // Adds the channels of the track's note-ons to played; false when the track
-  // cannot be read to its end.
-  bool addPlayedChannels(quint16& played) {
-    int status = 0;
-    while (at_ < end_) {
-      if (!skipNumber()) return false;
-      int byte = next();
-      if (byte < 0) return false;
-      if (byte & 0x80) {
-        status = byte;
-        byte = -1;
-      }
-      if (status == 0xff) {
-        if (next() < 0 || !skipData()) return false;
-        status = 0;  // running status ends at a meta event or a system exclusive
-      } else if (status == 0xf0 || status == 0xf7) {
-        if (!skipData()) return false;
-        status = 0;
-      } else if (status >= 0x80 && status < 0xf0) {
-        const int first = byte >= 0 ? byte : next();
-        const int kind = status & 0xf0;
-        const int second = kind == 0xc0 || kind == 0xd0 ? 0 : next();
-        if (first < 0 || second < 0 || ((first | second) & 0x80)) return false;
-        if (kind == 0x90 && second > 0) played |= static_cast<quint16>(1u << (status & 0x0f));
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  int next() { return at_ < end_ ? static_cast<uchar>(bytes_[at_++]) : -1; }
-  bool readNumber(quint32& value) {
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int byte = next();
-      if (byte < 0) return false;
-      value = (value << 7) | static_cast<quint32>(byte & 0x7f);
-      if (!(byte & 0x80)) return true;
-    }
-    return false;
-  }
-  bool skipNumber() {
-    quint32 ignored = 0;
-    return readNumber(ignored);
-  }
-  bool skipData() {
-    quint32 length = 0;
-    if (!readNumber(length) || length > static_cast<quint64>(end_ - at_)) return false;
-    at_ += static_cast<qsizetype>(length);
-    return true;
-  }
-
-  const QByteArray& bytes_;
-  qsizetype at_;
-  qsizetype end_;
-};
-
-}  // namespace
 
 // Where the player's events go: its own block of the synthesizer's channels.
 // Read by FluidSynth's thread while the fluid player lives.
@@ -134,33 +62,15 @@ FluidMusicPlayer::FluidMusicPlayer(std::shared_ptr<SharedSynth> synth, Options o
 
 FluidMusicPlayer::~FluidMusicPlayer() { close(); }
 
-QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) {
-  if (bytes.size() < 14 || !bytes.startsWith("MThd") || bigEndian32(bytes, 4) != 6)
-    return QStringLiteral("not a Standard MIDI File");
-  const int tracks = qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData() + 10));
-  if (tracks == 0) return QStringLiteral("no tracks");
-  qsizetype at = 14;
-  for (int t = 0; t < tracks; ++t) {
-    if (bytes.size() - at < 8 || bytes.mid(at, 4) != "MTrk") return QStringLiteral("track %1 is missing").arg(t + 1);
-    const quint32 length = bigEndian32(bytes, at + 4);
-    if (length > static_cast<quint64>(bytes.size() - at - 8)) return QStringLiteral("track %1 is cut short").arg(t + 1);
-    at += 8 + static_cast<qsizetype>(length);
-  }
-  return {};
-}
+QString FluidMusicPlayer::midiFileFault(const QByteArray& bytes) { return MidiFile::fault(bytes); }
 
 quint16 FluidMusicPlayer::playedChannels(const QByteArray& bytes) {
-  constexpr quint16 Every = 0xffff;
-  if (!midiFileFault(bytes).isEmpty()) return Every;
-  const int tracks = qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData() + 10));
+  // A track read wrong could hide a note: every channel keeps its instrument.
+  const std::optional<std::vector<MidiFile::Event>> events = MidiFile::channelEvents(bytes);
+  if (!events) return 0xffff;
   quint16 played = 0;
-  qsizetype at = 14;
-  for (int t = 0; t < tracks; ++t) {
-    const auto length = static_cast<qsizetype>(bigEndian32(bytes, at + 4));
-    // A track read wrong could hide a note: every channel keeps its instrument.
-    if (!TrackReader(bytes, at + 8, at + 8 + length).addPlayedChannels(played)) return Every;
-    at += 8 + length;
-  }
+  for (const MidiFile::Event& e : *events)
+    if ((e.status & 0xf0) == 0x90 && e.second > 0) played |= static_cast<quint16>(1u << (e.status & 0x0f));
   return played;
 }
 
@@ -190,6 +100,7 @@ void FluidMusicPlayer::open(const QString& path) {
     return noticeTimer_.start();
   }
   open_ = true;
+  synth_->cover(tune_);
   played_ = playedChannels(tune_);
   route_ = std::make_unique<Route>();
   route_->firstChannel = synth_->attach(this);

@@ -10,6 +10,8 @@ namespace {
 constexpr int Melodic = 0;  // channels of the sounds' block
 constexpr int Drums = 9;
 constexpr int Glockenspiel = 9;  // General MIDI program, from 0
+constexpr int StandardKit = 0;   // in the drums' bank
+constexpr int DrumBank = 128;    // FluidSynth's for a drum channel
 constexpr int ChannelVolume = 100;
 
 struct Note {
@@ -73,7 +75,7 @@ void FluidSoundPlayer::play(Sound sound) {
     fluid_synth_cc(synth, channel, 93, 0);
   }
   fluid_synth_program_change(synth, SharedSynth::SoundChannel + Melodic, Glockenspiel);
-  fluid_synth_program_change(synth, SharedSynth::SoundChannel + Drums, 0);  // the standard kit
+  fluid_synth_program_change(synth, SharedSynth::SoundChannel + Drums, StandardKit);
 
   fluid_sequencer_t* sequencer = synth_->soundSequencer();
   fluid_event_t* event = event_.get();
@@ -84,4 +86,13 @@ void FluidSoundPlayer::play(Sound sound) {
     fluid_event_note(event, SharedSynth::SoundChannel + note.channel, note.key, note.velocity, note.lengthMs);
     fluid_sequencer_send_at(sequencer, event, note.atMs, 0);
   }
+}
+
+std::vector<SoundFontSubset::Note> FluidSoundPlayer::notesPlayed() {
+  std::vector<SoundFontSubset::Note> notes;
+  for (Sound sound : {Sound::PartChosen, Sound::PaintClick, Sound::Surprise})
+    for (const Note& n : notesOf(sound))
+      notes.push_back(n.channel == Drums ? SoundFontSubset::Note{DrumBank, StandardKit, n.key, n.velocity}
+                                         : SoundFontSubset::Note{0, Glockenspiel, n.key, n.velocity});
+  return notes;
 }

@@ -7,8 +7,10 @@
 
 #include "core/SharedSynth.h"
 #include "core/Sound.h"
+#include "core/SoundFontSubset.h"
 
 #include <memory>
+#include <vector>
 
 class FluidSoundPlayer {
  public:
@@ -22,6 +24,9 @@ class FluidSoundPlayer {
   // Cuts the sound under way.
   void stop();
   bool canSound() const;
+
+  // Every note the sounds ask of the synthesizer, for a soundfont cut to them.
+  static std::vector<SoundFontSubset::Note> notesPlayed();
 
  private:
   struct EventDeleter {

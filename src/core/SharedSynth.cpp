@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SharedSynth.h"
 
+#include "core/MidiFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -58,6 +63,100 @@ QString chosenSoundfont(const QString& named) {
   return {};
 }
 
+// A soundfont cut to what the program plays, served to FluidSynth's own
+// loader under a name of its own: the tables from memory, the sample data
+// from the whole file. With samples loaded on demand FluidSynth opens it again
+// whenever a tune chooses an instrument, on any thread, for as long as the
+// synthesizer lives.
+class Served {
+ public:
+  Served(QString whole, SoundFontSubset subset) : whole_(std::move(whole)), subset_(std::move(subset)) {
+    static std::atomic<int> count{0};
+    name_ = "bumblesnoot-subset-" + std::to_string(++count) + ".sf2";
+  }
+  const std::string& name() const { return name_; }
+  const SoundFontSubset& subset() const { return subset_; }
+
+  struct Handle {
+    std::shared_ptr<const Served> served;
+    QFile whole;
+    qint64 at = 0;
+  };
+
+  static void add(const std::shared_ptr<const Served>& served) {
+    const std::lock_guard lock(mutex);
+    all()[served->name()] = served;
+  }
+  static void remove(const std::string& name) {
+    const std::lock_guard lock(mutex);
+    all().erase(name);
+  }
+  static void* open(const char* name) {
+    std::shared_ptr<const Served> served;
+    {
+      const std::lock_guard lock(mutex);
+      const auto found = all().find(name);
+      if (found != all().end()) served = found->second.lock();
+    }
+    if (!served) return nullptr;  // another loader's file
+    auto handle = std::make_unique<Handle>();
+    handle->served = served;
+    handle->whole.setFileName(served->whole_);
+    if (!handle->whole.open(QIODevice::ReadOnly)) return nullptr;
+    return handle.release();
+  }
+  static int read(void* buffer, fluid_long_long_t count, void* handle) {
+    auto* h = static_cast<Handle*>(handle);
+    if (!h->served->subset().read(h->whole, h->at, static_cast<char*>(buffer), count)) return FLUID_FAILED;
+    h->at += count;
+    return FLUID_OK;
+  }
+  static int seek(void* handle, fluid_long_long_t offset, int origin) {
+    auto* h = static_cast<Handle*>(handle);
+    const qint64 to = origin == SEEK_SET   ? offset
+                      : origin == SEEK_CUR ? h->at + offset
+                      : origin == SEEK_END ? h->served->subset().size() + offset
+                                           : -1;
+    if (to < 0 || to > h->served->subset().size()) return FLUID_FAILED;
+    h->at = to;
+    return FLUID_OK;
+  }
+  static fluid_long_long_t tell(void* handle) { return static_cast<Handle*>(handle)->at; }
+  static int close(void* handle) {
+    delete static_cast<Handle*>(handle);
+    return FLUID_OK;
+  }
+
+ private:
+  static inline std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Served>>& all() {
+    static std::map<std::string, std::weak_ptr<const Served>> served;
+    return served;
+  }
+
+  QString whole_;
+  SoundFontSubset subset_;
+  std::string name_;
+};
+
+// The soundfont cut to the tunes' and the sounds' notes; nothing when there
+// are none or the file cannot be cut.
+std::shared_ptr<const Served> cut(const QString& soundfont, const QStringList& tunes,
+                                  std::vector<SoundFontSubset::Note> notes) {
+  if (tunes.isEmpty() && notes.empty()) return nullptr;
+  for (const QString& tune : tunes) {
+    QFile file(tune);
+    // One that cannot be read now is checked when a window opens it.
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    if (const auto played = MidiFile::notes(file.readAll())) notes.insert(notes.end(), played->begin(), played->end());
+  }
+  QFile whole(soundfont);
+  if (!whole.open(QIODevice::ReadOnly)) return nullptr;
+  std::optional<SoundFontSubset> subset = SoundFontSubset::make(whole, std::move(notes));
+  if (!subset) return nullptr;
+  return std::make_shared<const Served>(soundfont, std::move(*subset));
+}
+
 }  // namespace
 
 // FluidSynth adds and removes a player's timer on the list its rendering walks
@@ -78,6 +177,18 @@ struct SharedSynth::Rendering {
 };
 
 struct SharedSynth::Loaded {
+  // Served for as long as the synthesizer may read it: it goes after it.
+  struct Registration {
+    std::shared_ptr<const Served> served;
+    Registration() = default;
+    Registration(Registration&& other) noexcept : served(std::move(other.served)) {}
+    Registration& operator=(Registration&&) = delete;
+    ~Registration() { reset(); }
+    void reset() {
+      if (served) Served::remove(served->name());
+      served.reset();
+    }
+  } registration;
   struct Deleter {
     void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
     void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
@@ -114,7 +225,30 @@ QString SharedSynth::takeFluidMessage() {
   return std::exchange(lastFluidMessage, QString());
 }
 
-std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
+// The cut when the tunes and sounds allow one and FluidSynth takes it, else the whole file.
+bool SharedSynth::loadSoundfont(Loaded& s, const QString& soundfont, const Request& request) {
+  std::vector<SoundFontSubset::Note> notes = request.options.notes;
+  notes.insert(notes.end(), request.required.begin(), request.required.end());
+  std::shared_ptr<const Served> served =
+      request.whole ? nullptr : cut(soundfont, request.options.tunes, std::move(notes));
+  if (served) {
+    Served::add(served);
+    s.registration.served = served;
+    fluid_sfloader_t* loader = new_fluid_defsfloader(s.settings.get());
+    if (loader && fluid_sfloader_set_callbacks(loader, Served::open, Served::read, Served::seek, Served::tell,
+                                               Served::close) == FLUID_OK) {
+      fluid_synth_add_sfloader(s.synth.get(), loader);  // the synthesizer's from now on
+      if (fluid_synth_sfload(s.synth.get(), served->name().c_str(), 1) != FLUID_FAILED) return true;
+    } else if (loader) {
+      delete_fluid_sfloader(loader);
+    }
+    s.registration.reset();
+  }
+  return fluid_synth_sfload(s.synth.get(), QFile::encodeName(soundfont).constData(), 1) != FLUID_FAILED;
+}
+
+std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Request& request) {
+  const Options& options = request.options;
   auto s = std::make_unique<Loaded>();
   auto failed = [&](QString reason) {
     s->failure = std::move(reason);
@@ -141,7 +275,7 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Options& options) {
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   s->synth.reset(new_fluid_synth(settings));
   if (!s->synth) return failed(QStringLiteral("FluidSynth could not start"));
-  if (fluid_synth_sfload(s->synth.get(), QFile::encodeName(soundfont).constData(), 1) == FLUID_FAILED)
+  if (!loadSoundfont(*s, soundfont, request))
     return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
   // Every channel starts with no instrument: the load selected the piano and
   // the drum kit everywhere, and their samples stay in memory while any
@@ -193,16 +327,47 @@ void SharedSynth::setSoundsWanted(bool wanted) {
     letGoWhenUnwanted();
 }
 
+void SharedSynth::setPlayed(QStringList tunes, std::vector<SoundFontSubset::Note> notes) {
+  options_.tunes = std::move(tunes);
+  options_.notes = std::move(notes);
+}
+
+const SoundFontSubset* SharedSynth::subset() const {
+  return loaded_ && loaded_->registration.served ? &loaded_->registration.served->subset() : nullptr;
+}
+
+void SharedSynth::cover(const QByteArray& tune) {
+  if (const auto notes = MidiFile::notes(tune)) {
+    required_.insert(required_.end(), notes->begin(), notes->end());
+    std::ranges::sort(required_);
+    required_.erase(std::unique(required_.begin(), required_.end()), required_.end());
+  } else {
+    requiredWhole_ = true;
+  }
+  reloadWhenUncovered();
+}
+
+// A load under way finishes first, and is checked in its turn.
+void SharedSynth::reloadWhenUncovered() {
+  const SoundFontSubset* cutTo = subset();
+  if (loading_ || !cutTo || (!requiredWhole_ && cutTo->covers(required_))) return;
+  startWorker();
+}
+
 void SharedSynth::startLoading() {
   if (loading_ || loaded_) return;
+  startWorker();
+}
+
+void SharedSynth::startWorker() {
   if (worker_.joinable()) worker_.join();  // ended: its result has been taken
   loading_ = true;
   failure_.clear();
   // Loading the soundfont and reaching the sound server take a good part of a
   // second on a busy machine: off the user-interface thread, so the windows
   // show meanwhile; the result comes back as a queued call.
-  worker_ = std::thread([this, options = options_] {
-    std::shared_ptr<Loaded> made = make(options);
+  worker_ = std::thread([this, request = Request{options_, required_, requiredWhole_}] {
+    std::shared_ptr<Loaded> made = make(request);
     QMetaObject::invokeMethod(
         &context_, [this, made]() mutable { finishLoad(std::make_unique<Loaded>(std::move(*made))); },
         Qt::QueuedConnection);
@@ -213,14 +378,36 @@ void SharedSynth::finishLoad(std::unique_ptr<Loaded> loaded) {
   loading_ = false;
   if (worker_.joinable()) worker_.join();  // it has posted this as its last act
   if (!wanted_ && !soundsWanted_) return;  // switched off meanwhile: it goes unused
-  if (loaded->failure.isEmpty()) {
-    loaded_ = std::move(loaded);
-    sampleRate_ = loaded_->sampleRate;
+  if (!loaded->failure.isEmpty() && loaded_) {
+    // The one in place stays: a tune it lacks sounds in part, not at all,
+    // and the load is not tried again for it.
+    required_.clear();
+    requiredWhole_ = false;
+  } else if (loaded->failure.isEmpty()) {
+    if (loaded_) {
+      replaceLoaded(std::move(loaded));
+    } else {
+      loaded_ = std::move(loaded);
+      sampleRate_ = loaded_->sampleRate;
+    }
   } else {
     failure_ = loaded->failure;
   }
   tellClients();
   hearOnlyTheNewest();
+  reloadWhenUncovered();
+}
+
+// The players let go of their fluid players on the one in place (told it is
+// gone) before it goes; they start again once told of the new one.
+void SharedSynth::replaceLoaded(std::unique_ptr<Loaded> loaded) {
+  loaded_->driver.reset();
+  std::unique_ptr<Loaded> going = std::move(loaded_);
+  tellClients();
+  loaded_ = std::move(loaded);
+  sampleRate_ = loaded_->sampleRate;
+  going.reset();
+  releaseFreedMemory();
 }
 
 void SharedSynth::unload() {
@@ -246,8 +433,8 @@ void SharedSynth::letGoWhenUnwanted() {
 
 SharedSynth::State SharedSynth::state() const {
   if (!wanted_) return State::Off;
+  if (loading_) return State::Loading;
   if (loaded_) return State::Ready;
-  if (loading_ && wanted_) return State::Loading;
   if (!failure_.isEmpty()) return State::Failed;
   return State::Off;
 }

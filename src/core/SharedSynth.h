@@ -11,6 +11,8 @@
 // whenever the music does not.
 #pragma once
 
+#include "core/SoundFontSubset.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,12 @@ class SharedSynth {
     QStringList audioDrivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
     // No audio device at all: the sound is made by render() (tests, tools).
     bool renderOnly = false;
+    // What the program plays: its tunes (Standard MIDI Files) and the notes of
+    // its sounds. With either, only the presets and zones they sound are
+    // loaded (FluidR3 would hold 25 MB of samples for a few keys); without,
+    // the whole soundfont.
+    QStringList tunes;
+    std::vector<SoundFontSubset::Note> notes;
   };
 
   enum class State { Off, Loading, Ready, Failed };
@@ -60,6 +68,15 @@ class SharedSynth {
 
   // Loads in the background; clients hear when it is ready or has failed.
   void load();
+  // For the next load: what the program plays (Options::tunes, notes).
+  void setPlayed(QStringList tunes, std::vector<SoundFontSubset::Note> notes);
+  // A tune about to play. When the soundfont loaded is cut to notes that do
+  // not include all of its, a soundfont that does is loaded in the background
+  // in its place (Loading meanwhile); the players start their tunes again on
+  // it from the beginning.
+  void cover(const QByteArray& tune);
+  // The cut of the soundfont loaded; nullptr when it is whole (or none is).
+  const SoundFontSubset* subset() const;
   // Lets the synthesizer go for the music (the clients' players first), or
   // keeps it for the sounds; a load nobody wants is dropped when it ends.
   // Nothing waits.
@@ -100,8 +117,17 @@ class SharedSynth {
  private:
   struct Rendering;
   struct Loaded;
-  static std::unique_ptr<Loaded> make(const Options& options);
+  struct Request {
+    Options options;
+    std::vector<SoundFontSubset::Note> required;  // the tunes' opened since
+    bool whole = false;                           // a tune could not be read for its notes
+  };
+  static std::unique_ptr<Loaded> make(const Request& request);
+  static bool loadSoundfont(Loaded& s, const QString& soundfont, const Request& request);
   void startLoading();
+  void startWorker();
+  void reloadWhenUncovered();
+  void replaceLoaded(std::unique_ptr<Loaded> loaded);
   void letGoWhenUnwanted();
   void finishLoad(std::unique_ptr<Loaded> loaded);
   void tellClients();
@@ -112,7 +138,9 @@ class SharedSynth {
   QString failure_;
   bool wanted_ = false;  // load() more recent than unload()
   bool soundsWanted_ = false;
-  bool loading_ = false;  // a worker is making a synthesizer
+  bool loading_ = false;                         // a worker is making a synthesizer, perhaps in place of loaded_
+  std::vector<SoundFontSubset::Note> required_;  // of every tune opened
+  bool requiredWhole_ = false;
   std::thread worker_;
   int sampleRate_ = 0;
   struct Attached {

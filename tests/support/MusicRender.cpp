@@ -15,13 +15,21 @@ QString soundfont() { return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"
 std::shared_ptr<SharedSynth> loadedSynth(const QString& file) {
   SharedSynth::Options options;
   options.soundfont = file;
+  return loadedSynth(options);
+}
+
+std::shared_ptr<SharedSynth> loadedSynth(SharedSynth::Options options) {
   options.renderOnly = true;
   auto synth = std::make_shared<SharedSynth>(options);
   synth->load();
+  return waitForLoad(*synth) ? synth : nullptr;
+}
+
+bool waitForLoad(SharedSynth& synth) {
   const QDeadlineTimer deadline(10000);
-  while (synth->state() == SharedSynth::State::Loading && !deadline.hasExpired())
+  while (synth.state() == SharedSynth::State::Loading && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return synth->state() == SharedSynth::State::Ready ? synth : nullptr;
+  return synth.state() == SharedSynth::State::Ready;
 }
 
 Notices::Notices(MusicPlayer& player) {

@@ -20,6 +20,10 @@ QString soundfont();
 // A render-only synthesizer on the soundfont, loaded; nullptr when it did not
 // load within ten seconds.
 std::shared_ptr<SharedSynth> loadedSynth(const QString& file = soundfont());
+// The same with the options given, render-only.
+std::shared_ptr<SharedSynth> loadedSynth(SharedSynth::Options options);
+// Waits up to ten seconds for a load under way; whether the synthesizer is ready.
+bool waitForLoad(SharedSynth& synth);
 
 // Counts a player's notices.
 struct Notices {
