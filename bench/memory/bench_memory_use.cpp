@@ -9,6 +9,7 @@
 #include "RandomUse.h"
 
 #include "app/BSXModule.h"
+#include "app/Music.h"
 #include "core/QtPlatform.h"
 #include "core/SharedSynth.h"
 #include "files/frmPrtBanner.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
   QtPlatform real(true);
   auto synth = std::make_shared<SharedSynth>();
+  BSXModule::tellWhatIsPlayed(*synth, QStringLiteral(BSXDATA_DIR "/"));
   synth->load();
   synth->setSoundsWanted(true);
   real.setMusicSynth(synth);

@@ -319,7 +319,7 @@ int run(int argc, char** argv) {
     installCrayonBoxSwitch(settings, options.childLock);
     installSoundSwitch(synth, settings);
     state().musicStart = [synth, settings] {
-      tellWhatIsPlayed(*synth);
+      tellWhatIsPlayed(*synth, folders().data);
       startMusic(*synth, settings);
       startSounds(*synth, settings);
     };

@@ -11,10 +11,10 @@
 
 namespace BSXModule {
 
-void tellWhatIsPlayed(SharedSynth& synth) {
+void tellWhatIsPlayed(SharedSynth& synth, const QString& dataFolder) {
   QStringList tunes;
   for (const QString& tune : {frmSplash::TitleTune, demo::Tune, QString::fromLatin1(frmInfo::TuneFile)})
-    tunes << resolvePath(folders().data, tune);
+    tunes << resolvePath(dataFolder, tune);
   synth.setPlayed(tunes, FluidSoundPlayer::notesPlayed());
 }
 

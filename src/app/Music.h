@@ -6,6 +6,8 @@
 
 #include "core/UserSettings.h"
 
+#include <QString>
+
 #include <memory>
 
 class SharedSynth;
@@ -15,7 +17,7 @@ namespace BSXModule {
 // Tells the synthesizer what the program plays, before it loads: the tunes
 // of the data folder (splash screen, demo, About box) and the sounds, so that
 // it holds only those presets and zones of the soundfont.
-void tellWhatIsPlayed(SharedSynth& synth);
+void tellWhatIsPlayed(SharedSynth& synth, const QString& dataFolder);
 
 // Loads the synthesizer in the background when the user's music is on; off,
 // nothing is loaded at all.
