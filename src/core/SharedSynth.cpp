@@ -38,6 +38,31 @@ void quietFluidSynth() {
   (void)done;
 }
 
+void configure(fluid_settings_t* settings, int channels) {
+  fluid_settings_setint(settings, "synth.midi-channels", channels);
+  // The samples of an instrument are read when a tune first chooses it: a
+  // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  // Each voice costs about 10 KB; a tune of ours sounds at most 41 at once
+  // (FluidR3's stereo pairs), with the sounds a few more.
+  fluid_settings_setint(settings, "synth.polyphony", 96);
+  // A player's start would reset every channel, the other players' too; each
+  // resets its own block instead.
+  fluid_settings_setint(settings, "player.reset-synth", 0);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+}
+
+// Every channel starts with no instrument: the load selected the piano and
+// the drum kit everywhere, and their samples stay in memory while any
+// channel holds them. A player selects what its tune plays.
+void emptyChannels(fluid_synth_t* synth, int channels, int blockChannels) {
+  for (int channel = 0; channel < channels; ++channel) {
+    fluid_synth_set_channel_type(synth, channel,
+                                 channel % blockChannels == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fluid_synth_unset_program(synth, channel);
+  }
+}
+
 // ALSA without a card prints a page of noise before it fails; skip it then.
 bool alsaHasPlaybackDevice() {
   const QStringList pcms = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
@@ -262,29 +287,12 @@ std::unique_ptr<SharedSynth::Loaded> SharedSynth::make(const Request& request) {
   s->settings.reset(new_fluid_settings());
   if (!s->settings) return failed(QStringLiteral("FluidSynth could not start"));
   fluid_settings_t* settings = s->settings.get();
-  fluid_settings_setint(settings, "synth.midi-channels", BlockChannels * (Blocks + 1));
-  // The samples of an instrument are read when a tune first chooses it: a
-  // General MIDI soundfont is 6 to 140 MB, a tune uses a few of its presets.
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-  // Each voice costs about 10 KB; a tune of ours sounds at most 41 at once
-  // (FluidR3's stereo pairs), with the sounds a few more.
-  fluid_settings_setint(settings, "synth.polyphony", 96);
-  // A player's start would reset every channel, the other players' too; each
-  // resets its own block instead.
-  fluid_settings_setint(settings, "player.reset-synth", 0);
-  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  configure(settings, BlockChannels * (Blocks + 1));
   s->synth.reset(new_fluid_synth(settings));
   if (!s->synth) return failed(QStringLiteral("FluidSynth could not start"));
   if (!loadSoundfont(*s, soundfont, request))
     return failed(QStringLiteral("the soundfont %1 could not be loaded").arg(soundfont));
-  // Every channel starts with no instrument: the load selected the piano and
-  // the drum kit everywhere, and their samples stay in memory while any
-  // channel holds them. A player selects what its tune plays.
-  for (int channel = 0; channel < BlockChannels * (Blocks + 1); ++channel) {
-    fluid_synth_set_channel_type(s->synth.get(), channel,
-                                 channel % BlockChannels == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-    fluid_synth_unset_program(s->synth.get(), channel);
-  }
+  emptyChannels(s->synth.get(), BlockChannels * (Blocks + 1), BlockChannels);
   // Timed by the samples rendered, so the sounds keep time with the audio
   // whether a device or a test asks for it.
   s->sequencer.reset(new_fluid_sequencer2(0));
