@@ -26,6 +26,14 @@ std::string upper(std::string_view s) {
   return u;
 }
 
+// Names are looked up for every item loaded: compared in place, not upper-cased.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (toUpper(a[i]) != toUpper(b[i])) return false;
+  return true;
+}
+
 // The index beside a table: same name, extension ".BXI" in the case of the
 // table's own extension.
 std::string indexPathFor(const std::string& dbfPath) {
@@ -283,9 +291,8 @@ int d4tagsRestore(Table* table, const std::vector<TagInfo>& tags) {
 
 Tag* d4tag(Table* table, const char* name) {
   if (!table || !name) return nullptr;
-  const std::string wanted = upper(name);
   for (auto& t : table->tags)
-    if (t->name == wanted) return t.get();
+    if (sameIgnoringCase(t->name, name)) return t.get();
   table->fail(e4tag, std::string("no tag ") + name + " in " + table->dbfPath);
   return nullptr;
 }
@@ -307,9 +314,8 @@ const char* t4expr(const Tag* tag) { return tag ? tag->expression.c_str() : ""; 
 
 Field* d4field(Table* table, const char* name) {
   if (!table || !name) return nullptr;
-  const std::string wanted = upper(name);
   for (auto& f : table->fields)
-    if (upper(f->name) == wanted) return f.get();
+    if (sameIgnoringCase(f->name, name)) return f.get();
   table->fail(e4field, std::string("no field ") + name + " in " + table->dbfPath);
   return nullptr;
 }
