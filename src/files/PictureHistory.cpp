@@ -52,7 +52,11 @@ bool PictureHistory::record(const raster::bsn::Picture& picture, const QString& 
     bytes_ -= sizeOf(steps_.back().picture);
     steps_.pop_back();
   }
-  steps_.push_back(Step{picture, pictureName});
+  Step step{picture, pictureName};
+  // A part chosen leaves the paint as it was: those points are shared with
+  // the step before rather than kept again.
+  if (step.picture.points == steps_.back().picture.points) step.picture.points = steps_.back().picture.points;
+  steps_.push_back(std::move(step));
   bytes_ += sizeOf(picture);
   ++at_;
   while (bytes_ > MaxBytes && steps_.size() > 1) {

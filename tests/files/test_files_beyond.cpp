@@ -210,6 +210,22 @@ class FilesBeyondTest : public QObject {
     QVERIFY(steps > 1000);
   }
 
+  void stepsOfPartsAloneShareTheirPaint() {
+    files::PictureHistory history;
+    raster::bsn::Picture picture;
+    picture.points = QList<PaintPoint>(100, PaintPoint{5, 6, 0x00FF0000, 0});
+    history.record(picture);
+    for (qint16 item = 0; item < 3; ++item) {
+      picture.items[0] = item;
+      picture.points = QList<PaintPoint>(picture.points.cbegin(), picture.points.cend());  // an equal copy
+      QVERIFY(history.record(picture));
+    }
+    const QList<PaintPoint> newest = history.stepsToHere().back().points;
+    QCOMPARE(newest, picture.points);
+    for (const raster::bsn::Picture& step : history.stepsToHere())
+      if (!step.points.isEmpty()) QVERIFY(step.points.isSharedWith(newest));
+  }
+
   void pngSaveHoldsThePicturePixels() {
     FilesSession s;
     QVERIFY(s.ok());
