@@ -242,6 +242,11 @@ void RandomUse::move(QWidget* window) {
 }
 
 void RandomUse::key(QWidget* window) {
+  // A keyboard types into the modal window: sent to a window behind it, a
+  // key would still fire that window's shortcuts, where a person's go to
+  // the modal window (a part chosen over the printing banner left the run
+  // waiting on a loop below the selection window's).
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && !QApplication::activePopupWidget()) window = modal;
   const Qt::Key k = pickFrom(Keys, below(int(Keys.size())));
   const Qt::KeyboardModifiers modifiers = pickFrom(Modifiers, below(int(Modifiers.size())));
   trace(QStringLiteral("key %1 %2 to %3").arg(int(k), 0, 16).arg(int(modifiers), 0, 16).arg(nameOf(window)));
