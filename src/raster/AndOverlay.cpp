@@ -36,7 +36,92 @@ void andRow(quint32* __restrict out, const quint32* __restrict in, int width) {
   for (; x < width; ++x) out[x] &= in[x];
 }
 
+// A two-colour picture's colour-table entries as RGB32 pixels: opaque, as
+// Qt's conversion makes them.
+struct TwoColours {
+  quint32 zero;
+  quint32 one;
+};
+
+TwoColours twoColoursOf(const QImage& image) { return {image.color(0) | 0xFF000000u, image.color(1) | 0xFF000000u}; }
+
+// Eight pixels' bits from bit position at of a row, the first pixel in the top
+// bit for Mono, the bottom one for MonoLSB. Reads only bytes holding them.
+template <bool Lsb>
+inline unsigned eightBits(const uchar* row, int at) {
+  const uchar* b = row + (at >> 3);
+  const int shift = at & 7;
+  if (shift == 0) return b[0];
+  if constexpr (Lsb)
+    return ((unsigned{b[0]} >> shift) | (unsigned{b[1]} << (8 - shift))) & 0xFFu;
+  else
+    return ((unsigned{b[0]} << shift) | (unsigned{b[1]} >> (8 - shift))) & 0xFFu;
+}
+
+template <bool Lsb>
+inline unsigned oneBit(const uchar* row, int at) {
+  const unsigned byte = row[at >> 3];
+  return (Lsb ? byte >> (at & 7) : byte >> (7 - (at & 7))) & 1u;
+}
+
+// out[i] &= the colour of source pixel first + i, for width pixels: eight at a
+// time, each byte's bits spread to masks that pick one entry or the other.
+template <bool Lsb>
+void andTwoColourRow(quint32* __restrict out, const uchar* __restrict row, int first, int width, TwoColours c) {
+  const quint32 diff = c.zero ^ c.one;
+  // A byte whose every pixel is white leaves the target as it is.
+  const int neutral = c.one == 0xFFFFFFFFu ? 0xFF : c.zero == 0xFFFFFFFFu ? 0x00 : -1;
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_set1_epi32(static_cast<int>(c.zero));
+  const __m128i differ = _mm_set1_epi32(static_cast<int>(diff));
+  // The bit of each of the eight pixels, first pixel in the lowest lane.
+  const __m128i lowBits = Lsb ? _mm_set_epi32(0x08, 0x04, 0x02, 0x01) : _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
+  const __m128i highBits = Lsb ? _mm_set_epi32(0x80, 0x40, 0x20, 0x10) : _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+  for (; x + 8 <= width; x += 8) {
+    const unsigned byte = eightBits<Lsb>(row, first + x);
+    if (static_cast<int>(byte) == neutral) continue;
+    const __m128i bits = _mm_set1_epi32(static_cast<int>(byte));
+    const __m128i setLow = _mm_cmpeq_epi32(_mm_and_si128(bits, lowBits), lowBits);
+    const __m128i setHigh = _mm_cmpeq_epi32(_mm_and_si128(bits, highBits), highBits);
+    auto* lo = reinterpret_cast<__m128i*>(out + x);
+    auto* hi = reinterpret_cast<__m128i*>(out + x + 4);
+    _mm_storeu_si128(lo, _mm_and_si128(_mm_loadu_si128(lo), _mm_xor_si128(zero, _mm_and_si128(differ, setLow))));
+    _mm_storeu_si128(hi, _mm_and_si128(_mm_loadu_si128(hi), _mm_xor_si128(zero, _mm_and_si128(differ, setHigh))));
+  }
+#else
+  for (; x + 8 <= width; x += 8) {
+    const unsigned byte = eightBits<Lsb>(row, first + x);
+    if (static_cast<int>(byte) == neutral) continue;
+    for (int i = 0; i < 8; ++i) {
+      const unsigned bit = (Lsb ? byte >> i : byte >> (7 - i)) & 1u;
+      out[x + i] &= c.zero ^ (diff & (0u - bit));
+    }
+  }
+#endif
+  for (; x < width; ++x) out[x] &= c.zero ^ (diff & (0u - oneBit<Lsb>(row, first + x)));
+}
+
+template <bool Lsb>
+void andTwoColour(QImage& target, const QImage& source, QPoint destination, QRect sourceRect) {
+  const ClippedCopy copy = clipCopy(sourceRect, source.size(), destination, target.size());
+  const QRect s = copy.source;
+  if (s.isEmpty()) return;
+  const TwoColours colours = twoColoursOf(source);
+  for (int row = 0; row < s.height(); ++row) {
+    auto* out = reinterpret_cast<quint32*>(target.scanLine(copy.destination.y() + row)) + copy.destination.x();
+    andTwoColourRow<Lsb>(out, source.constScanLine(s.top() + row), s.left(), s.width(), colours);
+  }
+}
+
 }  // namespace
+
+bool isTwoColour(const QImage& image) {
+  const QImage::Format format = image.format();
+  return (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) && image.colorCount() == 2;
+}
+
+QImage twoColourOrRgb32(const QImage& image) { return isTwoColour(image) ? image : toRgb32(image); }
 
 QImage toRgb32(const QImage& image) {
   if (image.format() == QImage::Format_RGB32) return image;
@@ -56,6 +141,13 @@ ClippedCopy clipCopy(QRect sourceRect, QSize sourceSize, QPoint destination, QSi
 void andOverlay(QImage& target, const QImage& source, QPoint destination, QRect sourceRect) {
   if (target.isNull() || source.isNull() || sourceRect.isEmpty()) return;
   Q_ASSERT(target.format() == QImage::Format_RGB32);
+  if (isTwoColour(source)) {
+    if (source.format() == QImage::Format_MonoLSB)
+      andTwoColour<true>(target, source, destination, sourceRect);
+    else
+      andTwoColour<false>(target, source, destination, sourceRect);
+    return;
+  }
   forEachClippedRow(target, destination, toRgb32(source), sourceRect, andRow);
 }
 
