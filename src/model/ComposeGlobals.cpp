@@ -77,7 +77,7 @@ void subLoadItem(int group, int item, bool loadImage, bool setButton) {
     // Both names are read before any file is loaded: loading must not move the record.
     const QString image = library::trimmedStr(imageName);
     const QString pic = library::trimmedStr(picName);
-    if (loadImage) view.setItemImage(group, library::loadLibraryBitmap(BSXModule::folders().images, image));
+    if (loadImage) view.setItemImage(group, library::loadItemBitmap(BSXModule::folders().images, image));
     if (setButton) view.setButtonPicture(group, library::loadLibraryBitmap(BSXModule::folders().pics, pic));
   });
 }
