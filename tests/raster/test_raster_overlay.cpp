@@ -33,14 +33,25 @@ QImage expected(QImage target, const QImage& source, QPoint destination, QRect s
   return target;
 }
 
-// Random bits under the given colour table, seeded for the case.
+// Random bits under the given colour table, seeded for the case: rows of
+// mostly zeros and of mostly ones by turns, so that whole bytes of either
+// come up (a byte of white pixels leaves the target alone).
 QImage twoColour(QSize size, QImage::Format format, QRgb zero, QRgb one, quint32 seed) {
   QImage image(size, format);
   image.setColorTable({zero, one});
   QRandomGenerator random(seed);
   for (int y = 0; y < size.height(); ++y)
-    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, random.bounded(2));
+    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, random.bounded(6) == 0 ? 1 - y % 2 : y % 2);
   return image;
+}
+
+// Every byte of an RGB32 image's pixels, the unused alpha too, which an
+// image comparison does not look at.
+QByteArray pixelBytes(const QImage& image) {
+  QByteArray bytes;
+  for (int y = 0; y < image.height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype{image.width()} * 4);
+  return bytes;
 }
 
 }  // namespace
@@ -154,10 +165,13 @@ void TestImagingOverlay::twoColourAsItsRgb32() {
   QImage anded = target;
   raster::andOverlay(anded, source, destination, sourceRect);
   const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-  QImage wanted = expected(target, rgb, destination, sourceRect, [](QRgb t, QRgb s) { return t & s; });
-  // Every byte, the unused alpha too: an RGB32 comparison would not see it.
-  QVERIFY(anded.reinterpretAsFormat(QImage::Format_ARGB32) && wanted.reinterpretAsFormat(QImage::Format_ARGB32));
+  const QImage wanted = expected(target, rgb, destination, sourceRect, [](QRgb t, QRgb s) { return t & s; });
   QCOMPARE(anded, wanted);
+  QCOMPARE(pixelBytes(anded), pixelBytes(wanted));
+
+  const QImage converted = raster::toRgb32(source);
+  QCOMPARE(converted, rgb);
+  QCOMPARE(pixelBytes(converted), pixelBytes(rgb));
 }
 
 QTEST_MAIN(TestImagingOverlay)
