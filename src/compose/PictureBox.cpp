@@ -73,8 +73,10 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 void PictureBox::setPicture(const QImage& picture) {
   if (picture.isNull())
     picture_ = QImage();
+  else if (keepsTwoColour_)
+    picture_ = raster::twoColourOrRgb32(picture);
   else
-    picture_ = keepsTwoColour_ ? raster::twoColourOrRgb32(picture) : raster::toRgb32(picture);
+    raster::toRgb32Into(picture_, picture);  // a button's picture changes with every pick
   if (autoSize_ && !picture_.isNull()) {
     const int b = 2 * borderWidth();
     resize(picture_.width() + b, picture_.height() + b);

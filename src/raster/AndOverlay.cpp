@@ -189,21 +189,20 @@ void andTwoColour(QImage& target, const QImage& source, QPoint destination, QRec
 }
 
 template <bool Lsb>
-QImage twoColourToRgb32(const QImage& image) {
-  QImage rgb(image.size(), QImage::Format_RGB32);
-  if (rgb.isNull()) return rgb;
+void twoColourToRgb32(quint32* out, qsizetype wordsPerLine, const QImage& image) {
   const TwoColours colours = twoColoursOf(image);
-  for (int y = 0; y < image.height(); ++y)
-    twoColourRow<Lsb, true>(reinterpret_cast<quint32*>(rgb.scanLine(y)), image.constScanLine(y), 0, image.width(),
-                            colours);
-  // What convertToFormat() carries over.
-  rgb.setDotsPerMeterX(image.dotsPerMeterX());
-  rgb.setDotsPerMeterY(image.dotsPerMeterY());
-  rgb.setDevicePixelRatio(image.devicePixelRatio());
-  rgb.setOffset(image.offset());
-  for (const QString& key : image.textKeys()) rgb.setText(key, image.text(key));
-  rgb.setColorSpace(image.colorSpace());
-  return rgb;
+  for (int y = 0; y < image.height(); ++y, out += wordsPerLine)
+    twoColourRow<Lsb, true>(out, image.constScanLine(y), 0, image.width(), colours);
+}
+
+// What convertToFormat() carries over besides the pixels.
+void copyMetadata(QImage& to, const QImage& from) {
+  to.setDotsPerMeterX(from.dotsPerMeterX());
+  to.setDotsPerMeterY(from.dotsPerMeterY());
+  to.setDevicePixelRatio(from.devicePixelRatio());
+  to.setOffset(from.offset());
+  for (const QString& key : from.textKeys()) to.setText(key, from.text(key));
+  to.setColorSpace(from.colorSpace());
 }
 
 }  // namespace
@@ -216,12 +215,28 @@ bool isTwoColour(const QImage& image) {
 QImage twoColourOrRgb32(const QImage& image) { return isTwoColour(image) ? image : toRgb32(image); }
 
 QImage toRgb32(const QImage& image) {
-  if (image.format() == QImage::Format_RGB32) return image;
-  // Every button picture is converted as it is set: Qt's conversion takes a
-  // pixel at a time.
-  if (isTwoColour(image))
-    return image.format() == QImage::Format_MonoLSB ? twoColourToRgb32<true>(image) : twoColourToRgb32<false>(image);
-  return image.convertToFormat(QImage::Format_RGB32);
+  QImage rgb;
+  toRgb32Into(rgb, image);
+  return rgb;
+}
+
+void toRgb32Into(QImage& target, const QImage& source) {
+  if (source.format() == QImage::Format_RGB32 || !isTwoColour(source)) {
+    // Qt converts a pixel at a time, but nothing else comes through here often.
+    target = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    return;
+  }
+  if (target.format() != QImage::Format_RGB32 || target.size() != source.size() || !target.isDetached() ||
+      !target.textKeys().isEmpty())
+    target = QImage(source.size(), QImage::Format_RGB32);
+  if (target.isNull()) return;
+  auto* out = reinterpret_cast<quint32*>(target.bits());
+  const qsizetype wordsPerLine = target.bytesPerLine() / 4;
+  if (source.format() == QImage::Format_MonoLSB)
+    twoColourToRgb32<true>(out, wordsPerLine, source);
+  else
+    twoColourToRgb32<false>(out, wordsPerLine, source);
+  copyMetadata(target, source);
 }
 
 ClippedCopy clipCopy(QRect sourceRect, QSize sourceSize, QPoint destination, QSize targetSize) {

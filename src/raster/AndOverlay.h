@@ -14,6 +14,10 @@ namespace raster {
 // Returns image as Format_RGB32 (a no-op for RGB32 images).
 QImage toRgb32(const QImage& image);
 
+// target = toRgb32(source), written into target's own buffer when it is an
+// unshared RGB32 image of source's size (a picture that changes often).
+void toRgb32Into(QImage& target, const QImage& source);
+
 // True for a picture of two colours kept one bit a pixel (Format_Mono or
 // Format_MonoLSB with a two-entry colour table), as 1-bit bitmaps are read.
 // andOverlay draws such a picture without converting it.

@@ -172,6 +172,17 @@ void TestImagingOverlay::twoColourAsItsRgb32() {
   const QImage converted = raster::toRgb32(source);
   QCOMPARE(converted, rgb);
   QCOMPARE(pixelBytes(converted), pixelBytes(rgb));
+
+  // Into the buffer of the picture before, but never into one another image shares.
+  QImage before = raster::toRgb32(twoColour(sourceSize, format, one, zero, 5));
+  const QImage shared = before, sharedPixels = before.copy();
+  raster::toRgb32Into(before, source);
+  QCOMPARE(pixelBytes(before), pixelBytes(rgb));
+  QCOMPARE(shared, sharedPixels);
+  const uchar* buffer = before.constBits();
+  raster::toRgb32Into(before, twoColour(sourceSize, format, one, zero, 5));
+  QCOMPARE(before.constBits(), buffer);
+  QCOMPARE(before, sharedPixels);
 }
 
 QTEST_MAIN(TestImagingOverlay)
