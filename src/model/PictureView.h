@@ -29,6 +29,7 @@ class PictureView {
   virtual QImage templatePicture() const = 0;
 
   // ---- the window around it -------------------------------------------------
+  // The picture as the library keeps it (two-colour or RGB32); the button shows it as RGB32.
   virtual void setButtonPicture(int group, const QImage& picture) = 0;
   // What a group button shows without an item.
   virtual QImage logoPicture() const = 0;
