@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw of the picture: template plus seven items with the AND overlay,
-// against a plain copy of the template (the floor), and a demo face and an
-// item pick beside it. Items come from the
+// against a plain copy of the template (the floor), the items one bit a pixel
+// as the program keeps them and as RGB32, and a demo face and an item pick
+// beside it; the item image cache filled with the whole library (its bytes
+// as a counter). Items come from the
 // standard library when it has been built, else synthetic 1-bit items of the
 // standard library's typical sizes.
 //   bench_compose --benchmark_repetitions=5   [BSX_STDLIB=<folder>/ to name the library]
@@ -15,10 +17,12 @@
 #include "compose/frmBSXMain.h"
 #include "compose/frmSelections.h"
 #include "demo/DemoMode.h"
+#include "library/ItemImageCache.h"
 #include "library/ItemImages.h"
 #include "library/xbase/xbase.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
+#include "raster/AndOverlay.h"
 #include "raster/ItemKey.h"
 #include "raster/Redraw.h"
 
@@ -33,6 +37,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -70,7 +75,7 @@ bool loadStandardLibrary(Scene& scene) {
           0, short(xb::f4int(xb::d4field(dtl, "X"))), short(xb::f4int(xb::d4field(dtl, "Y"))),
           short(xb::f4int(xb::d4field(dtl, "W"))), short(xb::f4int(xb::d4field(dtl, "H")))};
       scene.holders[static_cast<size_t>(g)] =
-          library::loadLibraryBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
+          library::loadItemBitmap(lib + QStringLiteral("IMAGES/"), trimmed(xb::d4field(dtl, "IMAGE_NAME")));
     }
     scene.source = QStringLiteral("standard library ") + lib;
   } catch (...) {
@@ -100,8 +105,7 @@ void syntheticScene(Scene& scene) {
     p.setPen(QPen(Qt::black, 4));
     p.drawEllipse(drawn.rect().adjusted(4, 4, -4, -4));
     p.end();
-    scene.holders[static_cast<size_t>(g)] =
-        drawn.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither).convertToFormat(QImage::Format_RGB32);
+    scene.holders[static_cast<size_t>(g)] = drawn.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither);
     scene.items[static_cast<size_t>(g)] = {0, short(r.x()), short(r.y()), short(r.width()), short(r.height())};
   }
   scene.source = QStringLiteral("synthetic items");
@@ -128,18 +132,49 @@ void BM_TemplateCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateCopy);
 
-void BM_RedrawSevenItems(benchmark::State& state) {
-  const Scene& s = scene();
+void redrawSeven(benchmark::State& state, const Scene& s, std::span<const QImage> holders) {
   QImage picture;
   for (auto _ : state) {
     raster::clearToBackground(picture, s.background, 0xFFFFFFFF);
-    raster::drawCurrentItems(picture, s.items, s.holders);
+    raster::drawCurrentItems(picture, s.items, holders);
     benchmark::DoNotOptimize(picture.constBits());
     benchmark::ClobberMemory();
   }
   state.SetLabel(s.source.toStdString());
 }
+
+void BM_RedrawSevenItems(benchmark::State& state) { redrawSeven(state, scene(), scene().holders); }
 BENCHMARK(BM_RedrawSevenItems);
+
+// The same items converted to RGB32 first: the overlay's 32-bit path.
+void BM_RedrawSevenItemsRgb32(benchmark::State& state) {
+  std::array<QImage, 7> rgb;
+  for (size_t g = 0; g < rgb.size(); ++g) rgb[g] = raster::toRgb32(scene().holders[g]);
+  redrawSeven(state, scene(), rgb);
+}
+BENCHMARK(BM_RedrawSevenItemsRgb32);
+
+// Every bitmap of the library's IMAGES and PICS read into an empty cache, as
+// an hour of use leaves it; the counters are the bytes it then holds, all and
+// those of IMAGES.
+void BM_CacheWholeLibrary(benchmark::State& state) {
+  const QString images = libraryFolder() + QStringLiteral("IMAGES/"), pics = libraryFolder() + QStringLiteral("PICS/");
+  const QStringList imageNames = QDir(images).entryList(QDir::Files), picNames = QDir(pics).entryList(QDir::Files);
+  if (imageNames.isEmpty()) return state.SkipWithError("no standard library");
+  std::int64_t imageBytes = 0, bytes = 0;
+  for (auto _ : state) {
+    library::ItemImageCache cache;
+    for (const QString& name : imageNames) cache.load(images, name);
+    imageBytes = cache.usedBytes();
+    for (const QString& name : picNames) cache.load(pics, name);
+    bytes = cache.usedBytes();
+  }
+  constexpr double MiB = 1024.0 * 1024.0;
+  state.counters["bitmaps"] = static_cast<double>(imageNames.size() + picNames.size());
+  state.counters["MiB"] = static_cast<double>(bytes) / MiB;
+  state.counters["imagesMiB"] = static_cast<double>(imageBytes) / MiB;
+}
+BENCHMARK(BM_CacheWholeLibrary)->Unit(benchmark::kMillisecond);
 
 // The loaded main window on the standard library (copied, so the run cannot
 // touch it), else on the fixture library; the label says which.

@@ -71,7 +71,12 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 }
 
 void PictureBox::setPicture(const QImage& picture) {
-  picture_ = picture.isNull() ? QImage() : raster::toRgb32(picture);
+  if (picture.isNull())
+    picture_ = QImage();
+  else if (keepsTwoColour_)
+    picture_ = raster::twoColourOrRgb32(picture);
+  else
+    raster::toRgb32Into(picture_, picture);  // a button's picture changes with every pick
   if (autoSize_ && !picture_.isNull()) {
     const int b = 2 * borderWidth();
     resize(picture_.width() + b, picture_.height() + b);
@@ -88,16 +93,17 @@ void PictureBox::cls() {
 void PictureBox::restoreImage() const {
   imageStale_ = false;
   const QSize client = clientRect().size();
-  if (!picture_.isNull() && picture_.size() == client) {
-    raster::clearToBackground(image_, picture_, backColor_.rgb());
+  const QImage picture = raster::toRgb32(picture_);
+  if (!picture.isNull() && picture.size() == client) {
+    raster::clearToBackground(image_, picture, backColor_.rgb());
     return;
   }
   if (image_.size() != client || image_.format() != QImage::Format_RGB32)
     image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image_.fill(backColor_.rgb());
-  if (!picture_.isNull()) {
+  if (!picture.isNull()) {
     QPainter painter(&image_);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, picture);
   }
 }
 

@@ -20,9 +20,14 @@ class PictureBox : public QWidget {
   explicit PictureBox(QWidget* parent = nullptr);
 
   // The background picture. Setting it resets the persistent image to it (and
-  // resizes the box when autoSize is set). A null image removes it.
+  // resizes the box when autoSize is set). A null image removes it. It is
+  // kept as RGB32, or as it came when it is two-colour (raster::isTwoColour)
+  // and the box keeps two-colour pictures.
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }
+  // A hidden holder of an item image, which only the AND overlay reads, keeps
+  // it one bit a pixel, shared with the item image cache.
+  void setKeepsTwoColour(bool on) { keepsTwoColour_ = on; }
 
   // The persistent image (RGB32). Code that draws into it calls refresh() after.
   QImage& image() {
@@ -97,6 +102,7 @@ class PictureBox : public QWidget {
   QColor backColor_ = Qt::white;
   Border border_ = Border::None;
   bool autoSize_ = false;
+  bool keepsTwoColour_ = false;
   bool pressedInside_ = false;
   bool focusMarked_ = false;
   bool keyArmed_ = false;

@@ -216,6 +216,7 @@ void frmBSXMain::buildControls() {
     auto* holder = new PictureBox(surface_);
     holder->setObjectName(QStringLiteral("picCurrPics%1").arg(i));
     holder->setAutoSize(true);
+    holder->setKeepsTwoColour(true);
     holder->hide();
     picCurrPics[static_cast<size_t>(i)] = holder;
   }

@@ -25,7 +25,7 @@ struct GalleryThumbnails::Shared {
 
   QImage itemImage(const QString& name) const {
     try {
-      return library::loadLibraryBitmap(imagesFolder, name);
+      return library::loadItemBitmap(imagesFolder, name);
     } catch (const BsxError&) {
       return QImage();  // the window would keep no image for the group either
     }

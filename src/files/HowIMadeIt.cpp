@@ -52,7 +52,7 @@ void PictureReplay::showStep(size_t index) {
   const QString images = BSXModule::folders().images;
   view_.pictureImage() = drawPicture(canvas_, recipes_[index], [&images](const QString& name) {
     try {
-      return library::loadLibraryBitmap(images, name);
+      return library::loadItemBitmap(images, name);
     } catch (const BsxError&) {
       return QImage();
     }

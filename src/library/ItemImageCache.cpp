@@ -208,7 +208,7 @@ QImage ItemImageCache::load(const QString& folder, const QString& name) {
   }
   // Stamped before the read: a file changed meanwhile has another stamp next time.
   ++decodes_;
-  const QImage image = raster::toRgb32(library::readLibraryPicture(path));
+  const QImage image = raster::twoColourOrRgb32(library::readLibraryPicture(path));
   keep(path, stamp, image, listing_.watched(folder));
   return image;
 }

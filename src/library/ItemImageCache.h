@@ -118,8 +118,10 @@ class FolderListing {
   int listings_ = 0;
 };
 
-// Decoded library bitmaps as RGB32, least recently used first out once
-// their pixels pass the byte budget. Loads may come from several threads at
+// Decoded library bitmaps, least recently used first out once their pixels
+// pass the byte budget. A two-colour bitmap (the library's items, templates
+// and item pictures are 1-bit) stays one bit a pixel, as on disk, and counts
+// its packed bytes; any other picture is kept as RGB32. Loads may come from several threads at
 // once (the gallery draws on a pool of its own).
 class ItemImageCache {
  public:
@@ -129,7 +131,8 @@ class ItemImageCache {
   explicit ItemImageCache(std::int64_t budgetBytes = DefaultBudget, bool watchFolders = true)
       : budget_(budgetBytes), listing_(watchFolders) {}
 
-  // folder + name as RGB32, from the cache while the file is unchanged.
+  // folder + name as raster::twoColourOrRgb32 makes it, from the cache while
+  // the file is unchanged.
   // Throws FileNotFound when the name is not plain or the file is missing,
   // InvalidPicture when it is not a picture.
   QImage load(const QString& folder, const QString& name);

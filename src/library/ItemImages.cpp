@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/Folders.h"
 #include "library/ItemImageCache.h"
+#include "raster/AndOverlay.h"
 #include "raster/PictureFile.h"
 
 #include <QFile>
@@ -39,6 +40,10 @@ library::ItemImageCache& itemImageCache() {
   return cache;
 }
 
-QImage loadLibraryBitmap(const QString& folder, const QString& name) { return itemImageCache().load(folder, name); }
+QImage loadItemBitmap(const QString& folder, const QString& name) { return itemImageCache().load(folder, name); }
+
+QImage loadLibraryBitmap(const QString& folder, const QString& name) {
+  return raster::toRgb32(loadItemBitmap(folder, name));
+}
 
 }  // namespace library

@@ -25,6 +25,11 @@ QString libraryPath(const QString& folder, const QString& name);
 // through itemImageCache(): an unchanged file is not read again.
 QImage loadLibraryBitmap(const QString& folder, const QString& name);
 
+// The same picture as the cache keeps it, shared and not converted: two
+// colours one bit a pixel (raster::isTwoColour), else RGB32. For what only
+// draws it with the AND overlay.
+QImage loadItemBitmap(const QString& folder, const QString& name);
+
 // The picture at path (found by the library's lookup) in its own format, not
 // converted. Throws FileNotFound when it cannot be opened, InvalidPicture when
 // it is not a picture.

@@ -77,8 +77,9 @@ void subLoadItem(int group, int item, bool loadImage, bool setButton) {
     // Both names are read before any file is loaded: loading must not move the record.
     const QString image = library::trimmedStr(imageName);
     const QString pic = library::trimmedStr(picName);
-    if (loadImage) view.setItemImage(group, library::loadLibraryBitmap(BSXModule::folders().images, image));
-    if (setButton) view.setButtonPicture(group, library::loadLibraryBitmap(BSXModule::folders().pics, pic));
+    if (loadImage) view.setItemImage(group, library::loadItemBitmap(BSXModule::folders().images, image));
+    // The button converts the picture into the buffer of the one before.
+    if (setButton) view.setButtonPicture(group, library::loadItemBitmap(BSXModule::folders().pics, pic));
   });
 }
 
@@ -93,7 +94,7 @@ void subSetButtonPic(int group) {
       view.setButtonPicture(group, view.logoPicture());
       return;
     }
-    view.setButtonPicture(group, library::loadLibraryBitmap(BSXModule::folders().pics, library::trimmedStr(picName)));
+    view.setButtonPicture(group, library::loadItemBitmap(BSXModule::folders().pics, library::trimmedStr(picName)));
   });
 }
 

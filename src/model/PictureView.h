@@ -21,13 +21,15 @@ class PictureView {
   virtual void clearPicture() = 0;
   // Shows the image's current contents after drawing into it.
   virtual void refreshPicture() = 0;
-  // The group's current item image, drawn by the redraw (null: none loaded).
+  // The group's current item image, drawn by the redraw (null: none loaded):
+  // two colours one bit a pixel as the library keeps it, or RGB32.
   virtual QImage itemImage(int group) const = 0;
   virtual void setItemImage(int group, const QImage& image) = 0;
   // The run-time template the picture clears to (null: a white picture).
   virtual QImage templatePicture() const = 0;
 
   // ---- the window around it -------------------------------------------------
+  // The picture as the library keeps it (two-colour or RGB32); the button shows it as RGB32.
   virtual void setButtonPicture(int group, const QImage& picture) = 0;
   // What a group button shows without an item.
   virtual QImage logoPicture() const = 0;

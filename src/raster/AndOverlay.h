@@ -14,6 +14,18 @@ namespace raster {
 // Returns image as Format_RGB32 (a no-op for RGB32 images).
 QImage toRgb32(const QImage& image);
 
+// target = toRgb32(source), written into target's own buffer when it is an
+// unshared RGB32 image of source's size (a picture that changes often).
+void toRgb32Into(QImage& target, const QImage& source);
+
+// True for a picture of two colours kept one bit a pixel (Format_Mono or
+// Format_MonoLSB with a two-entry colour table), as 1-bit bitmaps are read.
+// andOverlay draws such a picture without converting it.
+bool isTwoColour(const QImage& image);
+
+// image as it is when isTwoColour, else as Format_RGB32.
+QImage twoColourOrRgb32(const QImage& image);
+
 // A copy of sourceRect from a source of sourceSize to destination on a target
 // of targetSize, once the edges of both images have cut it: source is what is
 // copied (empty: nothing), destination where its top-left corner lands.
@@ -39,7 +51,9 @@ void forEachClippedRow(QImage& target, QPoint destination, const QImage& source,
 
 // target = source AND target on the rectangle of size sourceRect.size() whose
 // top-left corner is destination. Both are clipped to the images' edges; an
-// empty or off-image rectangle draws nothing. target must be Format_RGB32.
+// empty or off-image rectangle draws nothing. target must be Format_RGB32;
+// source is RGB32 or two-colour (isTwoColour) for the exact pass, anything
+// else is converted to RGB32 first.
 void andOverlay(QImage& target, const QImage& source, QPoint destination, QRect sourceRect);
 
 // Overlay of the whole source at destination.

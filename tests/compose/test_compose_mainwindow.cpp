@@ -11,10 +11,13 @@
 #include "compose/PictureBox.h"
 #include "compose/frmBSXMain.h"
 #include "core/ErrorReport.h"
+#include "core/Folders.h"
 #include "library/EngineCheck.h"
+#include "library/ItemImages.h"
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "paint/PaintState.h"
+#include "raster/AndOverlay.h"
 #include "raster/ItemKey.h"
 
 #include <QApplication>
@@ -87,6 +90,7 @@ class ComposeMainWindowTest : public QObject {
  private slots:
   void loadGivesBareTemplate();
   void itemDrawsItsBlackPixels();
+  void holderSharesCachedBits();
   void secondItemReplacesFirst();
   void missingItemChangesNothing();
   void imageOnlyKeepsButton();
@@ -176,6 +180,20 @@ void ComposeMainWindowTest::secondItemReplacesFirst() {
   Globals::subRedraw();
   QCOMPARE(s.form->pictureImage(), expectedPicture({{0, 2}, {1, 1}}));
   QCOMPARE(composition().currentItems[0].item, short(2));
+}
+
+// The holder keeps the cache's one bit a pixel, not a copy of its own, and
+// the button its RGB32 picture.
+void ComposeMainWindowTest::holderSharesCachedBits() {
+  Session s;
+  QVERIFY(s.app.ok());
+  Globals::subLoadItem(4, 3, true, true);
+  const FixtureItem it = FixtureLibrary::item(4, 3);
+  const QImage holder = controls(s.form).picCurrPics[4]->picture();
+  QVERIFY(raster::isTwoColour(holder));
+  QCOMPARE(holder.constBits(), library::loadItemBitmap(BSXModule::folders().images, it.imageName).constBits());
+  QCOMPARE(raster::toRgb32(holder), FixtureLibrary::itemImage(4, 3).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(controls(s.form).picOptionButton[4]->picture().format(), QImage::Format_RGB32);
 }
 
 void ComposeMainWindowTest::missingItemChangesNothing() {

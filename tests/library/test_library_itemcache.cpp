@@ -2,10 +2,12 @@
 // The cache of decoded library bitmaps on a folder of its own: a file read
 // once while it is unchanged, read again once another program changed it, a
 // missing or damaged file raising as without the cache, names matched
-// ignoring case through one listing, the memory it keeps bounded, and loads
-// from several threads while the files change under them.
+// ignoring case through one listing, the memory it keeps bounded (a two-colour
+// bitmap by its bits, as kept), and loads from several threads while the
+// files change under them.
 #include "core/ErrorReport.h"
 #include "library/ItemImageCache.h"
+#include "raster/AndOverlay.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,6 +68,8 @@ class ItemCacheTest : public QObject {
   void changedFileIsReadAgain();
   void namesIgnoreCaseThroughOneListing();
   void memoryStaysInBudget();
+  void budgetCountsKeptBytes_data();
+  void budgetCountsKeptBytes();
   void loadsFromManyThreads();
 
  private:
@@ -77,7 +81,7 @@ void ItemCacheTest::unchangedFileIsReadOnce() {
   library::ItemImageCache cache;
   const QImage first = cache.load(folder_, QStringLiteral("NOSE1.BMP"));
   const QImage again = cache.load(folder_, QStringLiteral("NOSE1.BMP"));
-  QCOMPARE(first.format(), QImage::Format_RGB32);
+  QCOMPARE(first.format(), QImage::Format_Mono);  // kept as the 1-bit file holds it
   QCOMPARE(first.pixel(3, 3), qRgb(0, 0, 0));
   QCOMPARE(cache.decodes(), 1);
   // Handed out shared, not copied: a pick costs no pixels.
@@ -151,7 +155,7 @@ void ItemCacheTest::namesIgnoreCaseThroughOneListing() {
 
 void ItemCacheTest::memoryStaysInBudget() {
   const QSize size(64, 64);
-  const std::int64_t one = 64 * 64 * 4;
+  const std::int64_t one = 64 / 8 * 64;  // one bit a pixel
   library::ItemImageCache cache(3 * one);
   for (int i = 0; i < 4; ++i)
     QVERIFY(writeBitmap(folder_ + QStringLiteral("ITEM%1.BMP").arg(i), drawing(size, {i, i})));
@@ -175,13 +179,45 @@ void ItemCacheTest::memoryStaysInBudget() {
   QCOMPARE(cache.count(), 3);
 }
 
+void ItemCacheTest::budgetCountsKeptBytes_data() {
+  QTest::addColumn<QImage>("written");
+  QTest::addColumn<bool>("twoColour");
+  QTest::addColumn<qint64>("bytes");
+  // 67 pixels: rows of 9 bytes of bits, 12 with the bitmap's padding to 32 bits.
+  const QImage mono = drawing({67, 20}, {30, 5});
+  QImage reversed = mono.copy();
+  reversed.invertPixels();
+  reversed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  QImage coloured = mono.copy();
+  coloured.setColorTable({qRgb(200, 30, 40), qRgb(250, 250, 100)});
+  QTest::newRow("1-bit bitmap") << mono << true << qint64{12 * 20};
+  QTest::newRow("1-bit bitmap, white first") << reversed << true << qint64{12 * 20};
+  QTest::newRow("1-bit bitmap of two colours") << coloured << true << qint64{12 * 20};
+  QTest::newRow("24-bit bitmap") << mono.convertToFormat(QImage::Format_RGB888) << false << qint64{67 * 4 * 20};
+  QTest::newRow("8-bit bitmap") << mono.convertToFormat(QImage::Format_Indexed8) << false << qint64{67 * 4 * 20};
+}
+
+void ItemCacheTest::budgetCountsKeptBytes() {
+  QFETCH(QImage, written);
+  QFETCH(bool, twoColour);
+  QFETCH(qint64, bytes);
+  QVERIFY(writeBitmap(folder_ + QStringLiteral("ITEM.BMP"), written));
+  library::ItemImageCache cache;
+  const QImage kept = cache.load(folder_, QStringLiteral("ITEM.BMP"));
+  QCOMPARE(raster::isTwoColour(kept), twoColour);
+  if (!twoColour) QCOMPARE(kept.format(), QImage::Format_RGB32);
+  QCOMPARE(cache.usedBytes(), bytes);
+  // Whatever it keeps, its pixels are the file's.
+  QCOMPARE(raster::toRgb32(kept), written.convertToFormat(QImage::Format_RGB32));
+}
+
 // The gallery draws on worker threads while the window reads on its own:
 // drops and reads of one cache at once must leave it whole.
 void ItemCacheTest::loadsFromManyThreads() {
   constexpr int Files = 6;
   for (int i = 0; i < Files; ++i)
     QVERIFY(writeBitmap(folder_ + QStringLiteral("ITEM%1.BMP").arg(i), drawing({64, 64}, {i, i})));
-  library::ItemImageCache cache(3 * 64 * 64 * 4);  // small: every thread evicts
+  library::ItemImageCache cache(3 * 64 / 8 * 64);  // small: every thread evicts
   std::atomic<int> wrong{0};
   std::vector<std::thread> readers;
   for (int t = 0; t < 4; ++t)
