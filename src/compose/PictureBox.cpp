@@ -93,11 +93,16 @@ void PictureBox::cls() {
 void PictureBox::restoreImage() const {
   imageStale_ = false;
   const QSize client = clientRect().size();
-  const QImage picture = raster::toRgb32(picture_);
-  if (!picture.isNull() && picture.size() == client) {
-    raster::clearToBackground(image_, picture, backColor_.rgb());
+  if (!picture_.isNull() && picture_.size() == client) {
+    // A two-colour picture is spread into the image's own buffer: one pass,
+    // as the copy of an RGB32 one is.
+    if (raster::isTwoColour(picture_))
+      raster::toRgb32Into(image_, picture_);
+    else
+      raster::clearToBackground(image_, picture_, backColor_.rgb());
     return;
   }
+  const QImage picture = raster::toRgb32(picture_);
   if (image_.size() != client || image_.format() != QImage::Format_RGB32)
     image_ = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image_.fill(backColor_.rgb());

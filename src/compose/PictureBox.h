@@ -25,8 +25,9 @@ class PictureBox : public QWidget {
   // and the box keeps two-colour pictures.
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }
-  // A hidden holder of an item image, which only the AND overlay reads, keeps
-  // it one bit a pixel, shared with the item image cache.
+  // A holder of an item image (read by the AND overlay) or a group button
+  // keeps it one bit a pixel, shared with the item image cache; the button's
+  // image is spread from it when shown.
   void setKeepsTwoColour(bool on) { keepsTwoColour_ = on; }
 
   // The persistent image (RGB32). Code that draws into it calls refresh() after.

@@ -208,6 +208,9 @@ void frmBSXMain::buildControls() {
 
   for (int i = 0; i < GroupCount; ++i) {
     auto* button = new PictureBox(surface_);
+    // Its picture changes with every pick: shared with the cache, and spread
+    // into the button's image only when it is shown.
+    button->setKeepsTwoColour(true);
     button->setObjectName(QStringLiteral("picOptionButton%1").arg(i));
     button->setBorder(PictureBox::Border::Sunken3D);
     button->setGeometry(QRect(Layout::OptionButtons[static_cast<size_t>(i)], Layout::ButtonSize));

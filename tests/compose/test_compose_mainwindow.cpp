@@ -182,8 +182,8 @@ void ComposeMainWindowTest::secondItemReplacesFirst() {
   QCOMPARE(composition().currentItems[0].item, short(2));
 }
 
-// The holder keeps the cache's one bit a pixel, not a copy of its own, and
-// the button its RGB32 picture.
+// The holder and the button keep the cache's one bit a pixel, not a copy of
+// their own; the button shows it.
 void ComposeMainWindowTest::holderSharesCachedBits() {
   Session s;
   QVERIFY(s.app.ok());
@@ -193,7 +193,9 @@ void ComposeMainWindowTest::holderSharesCachedBits() {
   QVERIFY(raster::isTwoColour(holder));
   QCOMPARE(holder.constBits(), library::loadItemBitmap(BSXModule::folders().images, it.imageName).constBits());
   QCOMPARE(raster::toRgb32(holder), FixtureLibrary::itemImage(4, 3).convertToFormat(QImage::Format_RGB32));
-  QCOMPARE(controls(s.form).picOptionButton[4]->picture().format(), QImage::Format_RGB32);
+  PictureBox* button = controls(s.form).picOptionButton[4];
+  QCOMPARE(button->picture().constBits(), library::loadItemBitmap(BSXModule::folders().pics, it.picName).constBits());
+  QCOMPARE(button->image().copy(QRect(QPoint(0, 0), button->picture().size())), raster::toRgb32(button->picture()));
 }
 
 void ComposeMainWindowTest::missingItemChangesNothing() {

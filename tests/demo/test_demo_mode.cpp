@@ -18,6 +18,7 @@
 #include "model/ComposeGlobals.h"
 #include "model/CompositionState.h"
 #include "paint/PaintState.h"
+#include "raster/AndOverlay.h"
 #include "raster/ColorRef.h"
 
 #include <QAction>
@@ -57,7 +58,9 @@ struct DemoRun {
         items.append({g, composition().currentItems[size_t(g)].item});
     return reference::fixturePicture(items);
   }
-  QImage buttonPicture(int group) const { return controls(form).picOptionButton[size_t(group)]->picture(); }
+  QImage buttonPicture(int group) const {
+    return raster::toRgb32(controls(form).picOptionButton[size_t(group)]->picture());
+  }
   QImage pic(int group, int item) const {
     return library::loadLibraryBitmap(BSXModule::folders().pics, FixtureLibrary::item(group, item).picName);
   }
