@@ -86,11 +86,17 @@ void RandomUse::step() {
   // A person's input waits while the program lets only its own events run
   // (processEvents inside an event); it reaches a window's own loop at once.
   // Nor does it reach a window's loop that is ending, its window closed.
+  // A window opened just as another closed runs its loop above the closed
+  // one's, which ends only after it: a person's input reaches it all the same.
   const int level = QThread::currentThread()->loopLevel();
-  if ((!stepLevels_.isEmpty() && stepLevels_.last() >= level) || level > 1 + openLoops()) {
+  const bool ending = level > 1 + openLoops() &&
+                      !(heldClock_.isValid() && heldClock_.elapsed() > 2000 && QApplication::activeModalWidget());
+  if ((!stepLevels_.isEmpty() && stepLevels_.last() >= level) || ending) {
+    if (!heldClock_.isValid()) heldClock_.start();
     QTimer::singleShot(1, this, &RandomUse::step);
     return;
   }
+  heldClock_.invalidate();
   if (sent_ < count_ && session_.form) {
     // Armed first: the event may open a window whose own loop must get the next.
     QTimer::singleShot(0, this, &RandomUse::step);
