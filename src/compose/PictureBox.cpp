@@ -76,7 +76,7 @@ void PictureBox::setPicture(const QImage& picture) {
   else if (keepsTwoColour_)
     picture_ = raster::twoColourOrRgb32(picture);
   else
-    raster::toRgb32Into(picture_, picture);  // a button's picture changes with every pick
+    picture_ = raster::toRgb32(picture);
   if (autoSize_ && !picture_.isNull()) {
     const int b = 2 * borderWidth();
     resize(picture_.width() + b, picture_.height() + b);

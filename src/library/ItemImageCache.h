@@ -121,8 +121,8 @@ class FolderListing {
 // Decoded library bitmaps, least recently used first out once their pixels
 // pass the byte budget. A two-colour bitmap (the library's items, templates
 // and item pictures are 1-bit) stays one bit a pixel, as on disk, and counts
-// its packed bytes; any other picture is kept as RGB32. Loads may come from several threads at
-// once (the gallery draws on a pool of its own).
+// its packed bytes; any other picture is kept as RGB32. Loads may come from
+// several threads at once (the gallery draws on a pool of its own).
 class ItemImageCache {
  public:
   static constexpr std::int64_t DefaultBudget = 32 * 1024 * 1024;

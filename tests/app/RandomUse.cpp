@@ -89,14 +89,16 @@ void RandomUse::step() {
   // A window opened just as another closed runs its loop above the closed
   // one's, which ends only after it: a person's input reaches it all the same.
   const int level = QThread::currentThread()->loopLevel();
-  const bool ending = level > 1 + openLoops() &&
-                      !(heldClock_.isValid() && heldClock_.elapsed() > 2000 && QApplication::activeModalWidget());
+  const bool aboveEnded = level > 1 + openLoops();
+  if (!aboveEnded)
+    heldClock_.invalidate();
+  else if (!heldClock_.isValid())
+    heldClock_.start();
+  const bool ending = aboveEnded && !(heldClock_.elapsed() > 2000 && QApplication::activeModalWidget());
   if ((!stepLevels_.isEmpty() && stepLevels_.last() >= level) || ending) {
-    if (!heldClock_.isValid()) heldClock_.start();
     QTimer::singleShot(1, this, &RandomUse::step);
     return;
   }
-  heldClock_.invalidate();
   if (sent_ < count_ && session_.form) {
     // Armed first: the event may open a window whose own loop must get the next.
     QTimer::singleShot(0, this, &RandomUse::step);
