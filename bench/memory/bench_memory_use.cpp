@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImageReader>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,27 @@ FixtureOptions asShipped() {
   return options;
 }
 
+// With BSX_MEMORY_STATES set: every 5 s the RSS and the windows shown, so
+// a figure can be laid beside what the program was doing.
+void logStatesEvery5s(const QElapsedTimer& clock) {
+  if (qEnvironmentVariableIsEmpty("BSX_MEMORY_STATES")) return;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [&clock] {
+    QFile status(QStringLiteral("/proc/self/status"));
+    QByteArray rss;
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed();
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) shown << QString::fromLatin1(w->metaObject()->className());
+    shown.sort();
+    std::fprintf(stderr, "state %lld s %s: %s\n", static_cast<long long>(clock.elapsed() / 1000), rss.constData(),
+                 qPrintable(shown.join(QLatin1Char(' '))));
+  });
+  timer->start(5000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +100,7 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
+  logStatesEvery5s(clock);
   int sessions = 0;
   long long events = 0;
   while (clock.elapsed() < limitMs) {

@@ -87,6 +87,8 @@ case $mode in
     rc=0; wait "$pid" || rc=$?
     [ -s "$XDG_RUNTIME_DIR/last-report" ] && cat "$XDG_RUNTIME_DIR/last-report"
     tail -3 "$XDG_RUNTIME_DIR/use.log"
+    # BSX_RSS_LOG=FILE keeps the whole log, with BSX_MEMORY_STATES=1 the windows beside each RSS.
+    [ -n "${BSX_RSS_LOG:-}" ] && cp "$XDG_RUNTIME_DIR/use.log" "$BSX_RSS_LOG"
     awk -v s="$start" -v p="$peak" -v l="$last" -v f="$(basename "$soundfont")" 'BEGIN {
       printf "%s: RSS after 8 s %.1f MB, peak %.1f MB, final %.1f MB\n", f, s / 1024, p / 1024, l / 1024 }'
     exit "$rc"
