@@ -48,6 +48,10 @@ using detail::state;
 
 namespace {
 constexpr int PixmapCacheKb = 512;
+// glibc's own starting threshold for blocks of their own mapping.
+constexpr int HeapLargeBlockBytes = 128 * 1024;
+// How often the holes freed inside the heap go back to the system.
+constexpr int HeapTrimSeconds = 10;
 }  // namespace
 
 void setEngineStartHook(std::function<xb::Engine*()> hook) { state().engineStartHook = std::move(hook); }
@@ -352,13 +356,18 @@ void limitHeaps() {
   // plenty. A print, a gallery or an instrument let go leaves megabytes free
   // inside them that glibc keeps until it is asked.
   mallopt(M_ARENA_MAX, 2);
+  // Fixed: left to glibc, each large block freed raises both, up to 32 MB,
+  // and later pictures and samples are then carved out of the heap, where
+  // their space stays when they go.
+  mallopt(M_MMAP_THRESHOLD, HeapLargeBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, HeapLargeBlockBytes);
   // The style keeps every bevel, frame and gradient it drew, for every size,
   // in Qt's pixmap cache: 10 MB by default, filled within minutes of use. A
   // few small windows redraw those from a fraction of it as fast.
   QPixmapCache::setCacheLimit(PixmapCacheKb);
   auto* trim = new QTimer(qApp);
   QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
-  trim->start(60 * 1000);
+  trim->start(HeapTrimSeconds * 1000);
 }
 
 void setStartUpPicture(const QString& path) { state().startUpPicture = path; }

@@ -20,9 +20,10 @@ namespace BSXModule {
 // without a person); a thumbnail run always does so.
 int run(int argc, char** argv);
 // The process's heap, set up by run() once the application object is made:
-// few arenas, since each keeps the freed pages of the threads that used it,
-// and those pages handed back to the system every minute; and a small cache
-// of the style's drawn pixmaps.
+// few arenas, since each keeps the freed pages of the threads that used it;
+// large blocks in mappings of their own, given back when freed; the holes
+// left in the heap handed back every few seconds; and a small cache of the
+// style's drawn pixmaps.
 void limitHeaps();
 
 // Start-up in order; true when the first window is open.
