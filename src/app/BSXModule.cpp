@@ -50,6 +50,9 @@ namespace {
 constexpr int PixmapCacheKb = 512;
 // glibc's own starting threshold for blocks of their own mapping.
 constexpr int HeapLargeBlockBytes = 128 * 1024;
+// Free space kept at the heap's top: less, and a window opened and closed
+// gives pages back and faults them in again each time.
+constexpr int HeapTopKeptBytes = 512 * 1024;
 // How often the holes freed inside the heap go back to the system.
 constexpr int HeapTrimSeconds = 10;
 }  // namespace
@@ -360,7 +363,7 @@ void limitHeaps() {
   // and later pictures and samples are then carved out of the heap, where
   // their space stays when they go.
   mallopt(M_MMAP_THRESHOLD, HeapLargeBlockBytes);
-  mallopt(M_TRIM_THRESHOLD, HeapLargeBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, HeapTopKeptBytes);
   // The style keeps every bevel, frame and gradient it drew, for every size,
   // in Qt's pixmap cache: 10 MB by default, filled within minutes of use. A
   // few small windows redraw those from a fraction of it as fast.
