@@ -47,7 +47,6 @@ State& state() {
 using detail::state;
 
 namespace {
-constexpr int PixmapCacheKb = 512;
 // glibc's own starting threshold for blocks of their own mapping.
 constexpr int HeapLargeBlockBytes = 128 * 1024;
 // Free space kept at the heap's top: less, and a window opened and closed
@@ -364,10 +363,12 @@ void limitHeaps() {
   // their space stays when they go.
   mallopt(M_MMAP_THRESHOLD, HeapLargeBlockBytes);
   mallopt(M_TRIM_THRESHOLD, HeapTopKeptBytes);
-  // The style keeps every bevel, frame and gradient it drew, for every size,
-  // in Qt's pixmap cache: 10 MB by default, filled within minutes of use. A
-  // few small windows redraw those from a fraction of it as fast.
-  QPixmapCache::setCacheLimit(PixmapCacheKb);
+  // No pixmap cache. The style names each bevel and arrow it keeps there
+  // after the window's palette, which is new in every window opened, and
+  // Qt 6.4's cache keeps every name it ever dropped a pixmap for: about 5 MB
+  // an hour of use, never returned. A cache that keeps nothing drops no
+  // names; the style then paints our few small controls afresh.
+  QPixmapCache::setCacheLimit(0);
   auto* trim = new QTimer(qApp);
   QObject::connect(trim, &QTimer::timeout, [] { malloc_trim(0); });
   trim->start(HeapTrimSeconds * 1000);
