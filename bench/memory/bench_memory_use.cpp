@@ -15,6 +15,7 @@
 #include "files/frmPrtBanner.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -39,9 +40,22 @@ void describeWindows(QtMsgType type, const QMessageLogContext&, const QString& m
                    w == QApplication::activeModalWidget(), w == QApplication::activePopupWidget());
 }
 
+// A pause between bursts. A click the program makes later (a button's
+// access key animates it) can open a window meanwhile, with no one to answer
+// it: it is closed as a burst's end closes its own, or the pause never ends.
 void idle(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  QTimer orphans;
+  QObject::connect(&orphans, &QTimer::timeout, [] {
+    if (QWidget* popup = QApplication::activePopupWidget())
+      popup->close();
+    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+    else if (QWidget* modal = QApplication::activeModalWidget())
+      modal->close();
+  });
+  orphans.start(500);
   loop.exec();
 }
 

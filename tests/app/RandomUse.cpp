@@ -88,27 +88,17 @@ void RandomUse::step() {
   // Nor does it reach a window's loop that is ending, its window closed.
   // A window opened just as another closed runs its loop above the closed
   // one's, which ends only after it: a person's input reaches it all the same.
-  // Held for long with a modal window on top, a person clicks it all the same:
-  // a wait that never ends otherwise stalls the run (seen in the Library
-  // Manager's picture chooser after an hour).
   const int level = QThread::currentThread()->loopLevel();
   const bool aboveEnded = level > 1 + openLoops();
-  const bool insideEvent = !stepLevels_.isEmpty() && stepLevels_.last() >= level;
-  if (!aboveEnded && !insideEvent)
+  if (!aboveEnded)
     heldClock_.invalidate();
   else if (!heldClock_.isValid())
     heldClock_.start();
-  const bool goOn = heldClock_.elapsed() > 2000 && QApplication::activeModalWidget();
-  if ((insideEvent || aboveEnded) && !goOn) {
+  const bool ending = aboveEnded && !(heldClock_.elapsed() > 2000 && QApplication::activeModalWidget());
+  if ((!stepLevels_.isEmpty() && stepLevels_.last() >= level) || ending) {
     QTimer::singleShot(1, this, &RandomUse::step);
     return;
   }
-  if (heldClock_.isValid())
-    trace(QStringLiteral("held %1 ms at loop level %2 (%3)")
-              .arg(heldClock_.elapsed())
-              .arg(level)
-              .arg(insideEvent ? "inside an event" : "above an ended loop"));
-  heldClock_.invalidate();
   if (sent_ < count_ && session_.form) {
     // Armed first: the event may open a window whose own loop must get the next.
     QTimer::singleShot(0, this, &RandomUse::step);

@@ -58,7 +58,7 @@ class RandomUse : public QObject {
   int count_ = 0;
   int sent_ = 0;
   QElapsedTimer windUpClock_;  // since the wind-up began
-  QElapsedTimer heldClock_;    // since steps were first refused
+  QElapsedTimer heldClock_;    // since a loop with no open window runs below this one
   QEventLoop* loop_ = nullptr;
   QList<int> stepLevels_;  // the loop level of each event being sent
 };
