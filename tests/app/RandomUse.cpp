@@ -237,10 +237,24 @@ void RandomUse::click(QWidget* window, bool twice) {
             .arg(at.x())
             .arg(at.y())
             .arg(nameOf(place)));
-  if (twice)
-    QTest::mouseDClick(window->windowHandle(), button, modifiers, at);
-  else
-    QTest::mouseClick(window->windowHandle(), button, modifiers, at);
+  const QPointer<QWindow> target = window->windowHandle();
+  pressAndRelease(target, button, modifiers, at);
+  // Two quick clicks make the double-click, as the window system makes it.
+  if (twice) pressAndRelease(target, button, modifiers, at);
+}
+
+// Each half goes to the window only while it is there: a press may close it,
+// and a person's release then reaches nothing. (A click or key sent whole
+// went on to a window the press had destroyed, and crashed the run.)
+void RandomUse::pressAndRelease(const QPointer<QWindow>& target, Qt::MouseButton button,
+                                Qt::KeyboardModifiers modifiers, QPoint at) {
+  if (target) QTest::mousePress(target, button, modifiers, at);
+  if (target) QTest::mouseRelease(target, button, modifiers, at);
+}
+
+void RandomUse::pressAndRelease(const QPointer<QWindow>& target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  if (target) QTest::keyPress(target, key, modifiers);
+  if (target) QTest::keyRelease(target, key, modifiers);
 }
 
 void RandomUse::move(QWidget* window) {
@@ -258,7 +272,7 @@ void RandomUse::key(QWidget* window) {
   const Qt::Key k = pickFrom(Keys, below(int(Keys.size())));
   const Qt::KeyboardModifiers modifiers = pickFrom(Modifiers, below(int(Modifiers.size())));
   trace(QStringLiteral("key %1 %2 to %3").arg(int(k), 0, 16).arg(int(modifiers), 0, 16).arg(nameOf(window)));
-  QTest::keyClick(window->windowHandle(), k, modifiers);
+  pressAndRelease(QPointer<QWindow>(window->windowHandle()), k, modifiers);
 }
 
 // An entry of one of the window's menus (the one named, if given): chosen, or
@@ -280,7 +294,8 @@ void RandomUse::useMenu(QMainWindow* window, const QString& name) {
   if (chance(30)) {
     trace(QStringLiteral("open menu %1").arg(menu->text()));
     const QRect place = bar->actionGeometry(menu);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, bar->mapTo(window, place.center()));
+    pressAndRelease(QPointer<QWindow>(window->windowHandle()), Qt::LeftButton, Qt::NoModifier,
+                    bar->mapTo(window, place.center()));
     return;
   }
   QList<QAction*> entries;
@@ -297,5 +312,5 @@ void RandomUse::typeUnlockWord(QWidget* window) {
   const QPointer<QWindow> keys = window->windowHandle();
   for (QChar ch : compose::UnlockWord)
     if (keys)
-      QTest::keyClick(keys, Qt::Key(Qt::Key_A + (ch.unicode() - u'a')), Qt::ControlModifier | Qt::ShiftModifier);
+      pressAndRelease(keys, Qt::Key(Qt::Key_A + (ch.unicode() - u'a')), Qt::ControlModifier | Qt::ShiftModifier);
 }

@@ -12,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QStringList>
+#include <QWindow>
 
 #include <random>
 
@@ -42,6 +45,9 @@ class RandomUse : public QObject {
   QWidget* pickWindow();
   void click(QWidget* window, bool twice);
   void move(QWidget* window);
+  void pressAndRelease(const QPointer<QWindow>& target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                       QPoint at);
+  void pressAndRelease(const QPointer<QWindow>& target, Qt::Key key, Qt::KeyboardModifiers modifiers);
   void key(QWidget* window);
   void useMenu(QMainWindow* window, const QString& name);
   void typeUnlockWord(QWidget* window);
