@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,10 @@ constexpr std::array Keys{
 constexpr std::array Modifiers{Qt::NoModifier,    Qt::NoModifier, Qt::NoModifier,      Qt::NoModifier,
                                Qt::NoModifier,    Qt::NoModifier, Qt::ControlModifier, Qt::ControlModifier,
                                Qt::ShiftModifier, Qt::AltModifier};
+
+// In the order a keyboard sends them.
+constexpr std::array<std::pair<Qt::KeyboardModifier, Qt::Key>, 3> ModifierKeys{
+    {{Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}}};
 
 template <class List>
 auto pickFrom(const List& list, int index) {
@@ -252,9 +257,26 @@ void RandomUse::pressAndRelease(const QPointer<QWindow>& target, Qt::MouseButton
   if (target) QTest::mouseRelease(target, button, modifiers, at);
 }
 
+// A key with its modifiers is several events, with the program's own events
+// run between them: any of those may close the window, so each event looks.
 void RandomUse::pressAndRelease(const QPointer<QWindow>& target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  if (target) QTest::keyPress(target, key, modifiers);
-  if (target) QTest::keyRelease(target, key, modifiers);
+  const auto send = [&target](QEvent::Type type, Qt::Key code, Qt::KeyboardModifiers held, const QString& text) {
+    if (!target) return;
+    qt_handleKeyEvent(target, type, code, held, text);
+    QCoreApplication::processEvents();
+  };
+  const char ascii = QTest::keyToAscii(key);
+  const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+  Qt::KeyboardModifiers held;
+  for (const auto& [modifier, modifierKey] : ModifierKeys)
+    if (modifiers & modifier) {
+      send(QEvent::KeyPress, modifierKey, held, {});
+      held |= modifier;
+    }
+  send(QEvent::KeyPress, key, held, text);
+  send(QEvent::KeyRelease, key, held, text);
+  for (auto it = ModifierKeys.rbegin(); it != ModifierKeys.rend(); ++it)
+    if (modifiers & it->first) send(QEvent::KeyRelease, it->second, held, {});
 }
 
 void RandomUse::move(QWidget* window) {
