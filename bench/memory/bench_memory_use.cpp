@@ -15,7 +15,6 @@
 #include "files/frmPrtBanner.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -47,14 +46,7 @@ void idle(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   QTimer orphans;
-  QObject::connect(&orphans, &QTimer::timeout, [] {
-    if (QWidget* popup = QApplication::activePopupWidget())
-      popup->close();
-    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-      dialog->reject();
-    else if (QWidget* modal = QApplication::activeModalWidget())
-      modal->close();
-  });
+  QObject::connect(&orphans, &QTimer::timeout, [] { RandomUse::closeInnermost(); });
   orphans.start(500);
   loop.exec();
 }

@@ -128,6 +128,10 @@ bool RandomUse::windUp() {
   // count of quick steps can run out before it fires, ten seconds cannot.
   if (!windUpClock_.isValid()) windUpClock_.start();
   if (windUpClock_.elapsed() > 10000) qFatal("random use: a window does not close");
+  return closeInnermost();
+}
+
+bool RandomUse::closeInnermost() {
   if (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();
     return true;

@@ -35,6 +35,9 @@ class RandomUse : public QObject {
   // closes); then closes every modal window and menu still open. Returns the
   // number sent.
   int run(int count);
+  // The innermost open menu or modal window goes, as a person closes it;
+  // false when there was none.
+  static bool closeInnermost();
 
  private:
   void step();
